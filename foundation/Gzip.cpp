@@ -1,0 +1,136 @@
+#include "foundation/Gzip.h"
+
+#include "platform/runtime/SecureRandom.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+
+namespace sdk {
+namespace {
+
+constexpr int kGzipWindowBits = 31;        // 15 + 16: gzip wrapper
+constexpr int kAutoDetectWindowBits = 47;  // 15 + 32: gzip or zlib header, detected
+constexpr int kMemoryLevel = 8;
+constexpr std::size_t kHeaderLength = 8;
+constexpr std::array<std::uint8_t, kHeaderLength> kPlainHeader{0x1F, 0x8B, 0x08, 0x00,
+                                                               0x00, 0x00, 0x00, 0x00};
+constexpr std::array<std::size_t, 7> kMaskedOffsets{0, 1, 2, 4, 5, 6, 7};
+
+int zlibLevel(float level) {
+    if (level < 0) {
+        return Z_DEFAULT_COMPRESSION;
+    }
+    // Anything beyond 9 is left for deflateInit2 to refuse.
+    return static_cast<int>(std::min(std::round(level * 9.0f), 100.0f));
+}
+
+// Runs a zlib stream over the whole input into a growing output buffer. zlib counts in uInt, so
+// larger buffers are fed in pieces. `step` makes one deflate or inflate call with the given
+// "no more input" flag and answers the zlib status; the run succeeds on Z_STREAM_END only.
+template <typename Step>
+std::optional<std::vector<std::uint8_t>> runStream(z_stream& stream,
+                                                   std::span<const std::uint8_t> input,
+                                                   std::size_t initialCapacity, Step step) {
+    std::vector<std::uint8_t> out(std::max<std::size_t>(initialCapacity, 64));
+    std::size_t consumed = 0;
+    std::size_t produced = 0;
+    for (;;) {
+        if (produced == out.size()) {
+            out.resize(out.size() * 2);
+        }
+        const std::size_t inputLeft = input.size() - consumed;
+        stream.next_in = const_cast<Bytef*>(input.data() + consumed);
+        stream.avail_in = static_cast<uInt>(std::min<std::size_t>(inputLeft, UINT_MAX));
+        stream.next_out = out.data() + produced;
+        stream.avail_out =
+            static_cast<uInt>(std::min<std::size_t>(out.size() - produced, UINT_MAX));
+        const uInt inputGiven = stream.avail_in;
+        const uInt outputGiven = stream.avail_out;
+        const int status = step(inputGiven == inputLeft);
+        consumed += inputGiven - stream.avail_in;
+        produced += outputGiven - stream.avail_out;
+        if (status == Z_STREAM_END) {
+            out.resize(produced);
+            return out;
+        }
+        // Z_BUF_ERROR with free output means the input ran out early (a truncated stream).
+        if (status != Z_OK) {
+            return std::nullopt;
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> Gzip::gzipped(std::span<const std::uint8_t> bytes,
+                                                       float level) {
+    if (bytes.empty() || isGzipped(bytes)) {
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    }
+    z_stream stream{};
+    if (deflateInit2(&stream, zlibLevel(level), Z_DEFLATED, kGzipWindowBits, kMemoryLevel,
+                     Z_DEFAULT_STRATEGY) != Z_OK) {
+        return std::nullopt;
+    }
+    // The bound fits the whole stream, so normally one call does all the work.
+    const std::size_t bound = deflateBound(&stream, static_cast<uLong>(bytes.size()));
+    auto result = runStream(stream, bytes, bound, [&stream](bool lastInput) {
+        return deflate(&stream, lastInput ? Z_FINISH : Z_NO_FLUSH);
+    });
+    deflateEnd(&stream);
+    return result;
+}
+
+std::optional<std::vector<std::uint8_t>> Gzip::gzipped(std::span<const std::uint8_t> bytes) {
+    return gzipped(bytes, -1.0f);
+}
+
+std::optional<std::vector<std::uint8_t>> Gzip::gunzipped(std::span<const std::uint8_t> bytes) {
+    if (!isGzipped(bytes)) {
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    }
+    z_stream stream{};
+    if (inflateInit2(&stream, kAutoDetectWindowBits) != Z_OK) {
+        return std::nullopt;
+    }
+    auto result = runStream(stream, bytes, bytes.size() * 2,
+                            [&stream](bool) { return inflate(&stream, Z_NO_FLUSH); });
+    if (inflateEnd(&stream) != Z_OK) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+bool Gzip::isGzipped(std::span<const std::uint8_t> bytes) {
+    return bytes.size() > 1 && bytes[0] == 0x1F && bytes[1] == 0x8B;
+}
+
+std::optional<std::vector<std::uint8_t>> Gzip::headerMasked(std::span<const std::uint8_t> bytes) {
+    auto stream = gzipped(bytes);
+    if (!stream || stream->size() <= kHeaderLength) {
+        return stream;
+    }
+    std::array<std::uint8_t, kMaskedOffsets.size()> noise{};
+    if (!platform::fillSecureRandom(noise.data(), noise.size())) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < kMaskedOffsets.size(); ++i) {
+        (*stream)[kMaskedOffsets[i]] = noise[i];
+    }
+    return stream;
+}
+
+std::optional<std::vector<std::uint8_t>> Gzip::headerRestored(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() <= kHeaderLength) {
+        return gunzipped(bytes);
+    }
+    std::vector<std::uint8_t> restored(bytes.begin(), bytes.end());
+    std::copy(kPlainHeader.begin(), kPlainHeader.end(), restored.begin());
+    return gunzipped(restored);
+}
+
+}  // namespace sdk

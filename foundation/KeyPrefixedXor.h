@@ -1,0 +1,26 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace sdk {
+
+// The scrambled form of configuration files, images and log lines: a fresh random 16-byte key,
+// then the data with byte i XORed with key byte (i mod 16).
+class KeyPrefixedXor {
+  public:
+    static constexpr std::size_t kKeyLength = 16;
+
+    // Empty input gives empty output; nothing when the secure random source fails.
+    static std::optional<std::vector<std::uint8_t>> encoded(std::span<const std::uint8_t> bytes);
+    // Input of kKeyLength bytes or fewer gives an empty buffer.
+    static std::vector<std::uint8_t> decoded(std::span<const std::uint8_t> bytes);
+    // The decoded bytes parsed as JSON; nothing when they do not parse.
+    static std::optional<nlohmann::json> decodedJson(std::span<const std::uint8_t> bytes);
+};
+
+}  // namespace sdk
