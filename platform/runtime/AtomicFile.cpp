@@ -1,0 +1,133 @@
+#include "platform/runtime/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+Error fileError(int code, const std::string& what, const fs::path& path) {
+    return Error{"platform.file", code,
+                 what + " " + path.string() + ": " + std::generic_category().message(code)};
+}
+
+// Creates each missing folder of `folder` with the given permissions.
+std::optional<Error> makeFolders(const fs::path& folder, mode_t permissions) {
+    fs::path partial;
+    for (const fs::path& part : folder) {
+        partial /= part;
+        if (::mkdir(partial.c_str(), permissions) != 0 && errno != EEXIST) {
+            return fileError(errno, "cannot create folder", partial);
+        }
+    }
+    return std::nullopt;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Makes a rename or unlink in the folder durable.
+std::optional<Error> syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return fileError(errno, "cannot open folder", folder);
+    }
+    // Some file systems cannot sync a directory; the rename itself has happened.
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    const int code = errno;
+    ::close(fd);
+    if (!synced) {
+        return fileError(code, "cannot sync folder", folder);
+    }
+    return std::nullopt;
+}
+
+fs::path folderOf(const fs::path& path) {
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+}  // namespace
+
+std::optional<Error> AtomicFile::write(const fs::path& path, std::string_view bytes, Mode mode) {
+    if (!path.has_filename()) {
+        return fileError(EISDIR, "cannot write", path);
+    }
+    const fs::path folder = folderOf(path);
+    if (auto error = makeFolders(folder, mode == Mode::Secret ? 0700 : 0755)) {
+        return error;
+    }
+
+    // mkostemp creates the file 0600, so a secret is never readable by others.
+    std::string temporary = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return fileError(errno, "cannot create a temporary file for", path);
+    }
+    const bool written = (mode == Mode::Secret || ::fchmod(fd, 0644) == 0) && writeAll(fd, bytes) &&
+                         ::fsync(fd) == 0;
+    const int code = errno;
+    if (::close(fd) != 0 || !written) {
+        const int reported = written ? errno : code;
+        ::unlink(temporary.c_str());
+        return fileError(reported, "cannot write", path);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int reported = errno;
+        ::unlink(temporary.c_str());
+        return fileError(reported, "cannot replace", path);
+    }
+    return syncFolder(folder);
+}
+
+std::optional<std::string> AtomicFile::read(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    std::string contents;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (count == 0) {
+            break;
+        }
+        contents.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(fd);
+    return contents;
+}
+
+std::optional<Error> AtomicFile::remove(const fs::path& path) {
+    if (::unlink(path.c_str()) != 0) {
+        if (errno == ENOENT) {
+            return std::nullopt;
+        }
+        return fileError(errno, "cannot remove", path);
+    }
+    return syncFolder(folderOf(path));
+}
+
+}  // namespace platform
