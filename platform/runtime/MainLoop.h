@@ -6,13 +6,16 @@
 
 namespace platform {
 
+struct TimerState;
+struct FdWatchState;
+
 using Task = std::function<void()>;
 using Duration = std::chrono::milliseconds;
 
 // A timer owned by its user: destroying (or cancelling) it stops it, so a
 // callback never outlives the object that scheduled it.
 class Timer {
-public:
+  public:
     Timer() = default;
     Timer(Timer&&) noexcept;
     Timer& operator=(Timer&&) noexcept;
@@ -20,18 +23,20 @@ public:
     Timer& operator=(const Timer&) = delete;
     ~Timer();
 
+    // Safe to call from inside the timer's own callback.
     void cancel();
+    // True while the timer will still fire (a fired one-shot is no longer active).
     bool isActive() const;
 
-private:
+  private:
     friend class MainLoop;
-    explicit Timer(std::shared_ptr<struct TimerState> state);
-    std::shared_ptr<struct TimerState> state_;
+    explicit Timer(std::shared_ptr<TimerState> state);
+    std::shared_ptr<TimerState> state_;
 };
 
 // A watch of a file descriptor on the main loop; destroying it stops the watch.
 class FdWatch {
-public:
+  public:
     enum Events : unsigned { Readable = 1, Writable = 2 };
     using Callback = std::function<void(unsigned readyEvents)>;
 
@@ -47,10 +52,10 @@ public:
     void cancel();
     bool isActive() const;
 
-private:
+  private:
     friend class MainLoop;
-    explicit FdWatch(std::shared_ptr<struct FdWatchState> state);
-    std::shared_ptr<struct FdWatchState> state_;
+    explicit FdWatch(std::shared_ptr<FdWatchState> state);
+    std::shared_ptr<FdWatchState> state_;
 };
 
 // The process's main run loop, on GLib's default main context. Tasks and
@@ -60,7 +65,7 @@ private:
 // it; due timers then fire in deadline order, each seeing now() equal to its
 // own deadline. Posted tasks and file-descriptor watches keep working.
 class MainLoop {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
     using TimePoint = Clock::time_point;
 
@@ -69,15 +74,20 @@ public:
     // Any thread: runs the task on the main thread, after tasks posted before it.
     void post(Task task);
 
-    // Main thread: one-shot and repeating timers.
+    // One-shot and repeating timers; they fire on the main thread. A repeating
+    // timer keeps its cadence (each deadline is the previous one plus the
+    // interval) and fires at most once per step; its interval is at least 1 ms.
     [[nodiscard]] Timer schedule(Duration delay, Task task);
     [[nodiscard]] Timer scheduleRepeating(Duration interval, Task task);
     // A one-shot task with no owner; it runs even if nobody keeps a handle.
     void postAfter(Duration delay, Task task);
 
+    // Main thread. Hang-up and error conditions are reported as whichever of
+    // the watched events is set, so the owner's read or write sees them.
     [[nodiscard]] FdWatch watch(int fd, unsigned events, FdWatch::Callback callback);
 
-    // Runs until quit() is called.
+    // Runs until quit() is called. quit() may be called from any thread and
+    // stops the innermost running run().
     void run();
     void quit();
 
@@ -97,10 +107,13 @@ public:
     void useRealClock();
     bool usesTestClock() const;
     // Moves the test clock forward, firing every timer that falls due, in
-    // order, and the work they post.
+    // order, and the work they post (before the next timer fires). Timers
+    // scheduled meanwhile that fall due within the window fire too.
+    // Throws std::logic_error on the real clock.
     void advance(Duration by);
 
-private:
+  private:
+    friend struct TimerState;
     MainLoop();
     ~MainLoop();
     struct Impl;
