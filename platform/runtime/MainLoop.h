@@ -23,7 +23,8 @@ class Timer {
     Timer& operator=(const Timer&) = delete;
     ~Timer();
 
-    // Safe to call from inside the timer's own callback.
+    // Safe to call from inside the timer's own callback. From another thread
+    // it stops later firings, but a callback already running may still finish.
     void cancel();
     // True while the timer will still fire (a fired one-shot is no longer active).
     bool isActive() const;
@@ -99,6 +100,7 @@ class MainLoop {
     bool runUntil(const std::function<bool()>& predicate,
                   Duration limit = std::chrono::seconds(10));
 
+    // The main thread is the one that created the loop, or last ran it.
     bool isMainThread() const;
     TimePoint now() const;
 
@@ -107,9 +109,9 @@ class MainLoop {
     void useRealClock();
     bool usesTestClock() const;
     // Moves the test clock forward, firing every timer that falls due, in
-    // order, and the work they post (before the next timer fires). Timers
-    // scheduled meanwhile that fall due within the window fire too.
-    // Throws std::logic_error on the real clock.
+    // order (equal deadlines in scheduling order), and the work they post (before the next timer
+    // fires). Timers scheduled meanwhile that fall due within the window fire too. Throws
+    // std::logic_error on the real clock.
     void advance(Duration by);
 
   private:
