@@ -1,0 +1,42 @@
+#include "platform/net/InterfaceClassifier.h"
+
+#include <net/if_arp.h>
+
+#include <fstream>
+
+namespace platform {
+
+InterfaceClassifier::InterfaceClassifier(std::filesystem::path deviceRoot)
+    : deviceRoot_(std::move(deviceRoot)) {}
+
+InterfaceType InterfaceClassifier::classify(const std::string& name, unsigned linkType,
+                                            bool loopback) const {
+    if (loopback || linkType == ARPHRD_LOOPBACK) {
+        return InterfaceType::Loopback;
+    }
+    std::error_code error;
+    if (std::filesystem::exists(deviceRoot_ / name / "wireless", error) ||
+        std::filesystem::exists(deviceRoot_ / name / "phy80211", error)) {
+        return InterfaceType::Wifi;
+    }
+    if (deviceType(name) == "wwan") {
+        return InterfaceType::Cellular;
+    }
+    if (linkType == ARPHRD_ETHER) {
+        return InterfaceType::Wired;
+    }
+    return InterfaceType::Other;
+}
+
+std::string InterfaceClassifier::deviceType(const std::string& name) const {
+    std::ifstream uevent(deviceRoot_ / name / "uevent");
+    const std::string prefix = "DEVTYPE=";
+    for (std::string line; std::getline(uevent, line);) {
+        if (line.starts_with(prefix)) {
+            return line.substr(prefix.size());
+        }
+    }
+    return {};
+}
+
+}  // namespace platform
