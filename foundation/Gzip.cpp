@@ -24,8 +24,9 @@ int zlibLevel(float level) {
     if (level < 0) {
         return Z_DEFAULT_COMPRESSION;
     }
-    // Anything beyond 9 is left for deflateInit2 to refuse.
-    return static_cast<int>(std::min(std::round(level * 9.0f), 100.0f));
+    const float scaled = std::round(level * 9.0f);
+    // NaN and anything beyond 9 are left for deflateInit2 to refuse.
+    return scaled <= 9.0f ? static_cast<int>(scaled) : 100;
 }
 
 // Runs a zlib stream over the whole input into a growing output buffer. zlib counts in uInt, so

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -89,8 +90,10 @@ TEST(GzipTest, EmptyAndAlreadyGzippedInputComeBackUnchanged) {
     EXPECT_EQ(sdk::Gzip::gunzipped(plain), plain);
 }
 
-TEST(GzipTest, LevelAboveOneIsRefused) {
+TEST(GzipTest, LevelsOutsideTheScaleAreRefused) {
     EXPECT_EQ(sdk::Gzip::gzipped(bytesOf("abc"), 2.0f), std::nullopt);
+    EXPECT_EQ(sdk::Gzip::gzipped(bytesOf("abc"), std::nanf("")), std::nullopt);
+    EXPECT_EQ(sdk::Gzip::gzipped(bytesOf("abc"), 1e30f), std::nullopt);
 }
 
 TEST(GzipTest, IsGzippedNeedsTheMagicAndMoreThanOneByte) {
