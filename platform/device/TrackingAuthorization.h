@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Whether the user lets the app track them across other companies' apps. The
+// decision is kept in the container (Library/Device/tracking.json) and asked
+// for at most until it is made. Main thread.
+class TrackingAuthorization {
+  public:
+    enum class Status { NotDetermined = 0, Restricted = 1, Denied = 2, Authorized = 3 };
+    using Completion = std::function<void(Status)>;
+    // Shows the question and calls `answer` once, with the user's decision or
+    // NotDetermined when the question went away unanswered.
+    using Prompt = std::function<void(Completion answer)>;
+
+    // The user default that answers the question while no prompt is installed:
+    // "authorized", "denied" or "restricted"; anything else (or nothing) is
+    // taken as an unanswered question.
+    static constexpr const char* answerDefaultsKey = "TrackingAuthorizationAnswer";
+
+    static TrackingAuthorization& shared();
+
+    // The decision kept for the current container; NotDetermined when none is.
+    Status status() const;
+
+    // With a decision kept, reports it; otherwise asks through the prompt,
+    // keeps the answer when it is a decision, and reports it. Requests made
+    // while the question is showing share its answer. The completion always
+    // runs later, on the main loop.
+    void requestAuthorization(Completion completion);
+
+    // Installs the prompt (the UI layer, or a test); nothing goes back to the
+    // user-defaults answer.
+    void setPrompt(Prompt prompt);
+
+    static std::string statusName(Status status);
+    static std::optional<Status> statusFromName(const std::string& name);
+
+  private:
+    TrackingAuthorization() = default;
+    void finish(unsigned question, Status answer);
+    static void answerFromDefaults(Completion answer);
+
+    Prompt prompt_;
+    std::vector<Completion> waiting_;
+    unsigned question_ = 0;  // counts the questions asked, so a late second answer is ignored
+};
+
+}  // namespace platform

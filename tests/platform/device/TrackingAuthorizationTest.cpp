@@ -1,0 +1,138 @@
+#include "platform/device/AdvertisingIdentifier.h"
+#include "platform/device/TrackingAuthorization.h"
+#include "platform/device/Uuid.h"
+
+#include "platform/runtime/AtomicFile.h"
+#include "platform/runtime/MainLoop.h"
+#include "platform/runtime/UserDefaults.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using platform::AdvertisingIdentifier;
+using platform::MainLoop;
+using platform::TrackingAuthorization;
+using Status = TrackingAuthorization::Status;
+
+namespace {
+
+class TrackingAuthorizationTest : public ::testing::Test {
+  protected:
+    ~TrackingAuthorizationTest() override { tracking().setPrompt(nullptr); }
+
+    static TrackingAuthorization& tracking() { return TrackingAuthorization::shared(); }
+
+    std::filesystem::path decisionFile() const {
+        return container_.path() / "Library" / "Device" / "tracking.json";
+    }
+
+    // Installs a prompt that holds its answer callback for the test to call.
+    void holdPrompts() {
+        tracking().setPrompt([this](TrackingAuthorization::Completion answer) {
+            ++promptsShown_;
+            answer_ = std::move(answer);
+        });
+    }
+
+    // Requests and collects the reported statuses.
+    void request() {
+        tracking().requestAuthorization([this](Status status) { reported_.push_back(status); });
+    }
+
+    testsupport::TempDir container_;
+    testsupport::ScopedEnvironment environment_{"APP_CONTAINER", container_.path().string()};
+    int promptsShown_ = 0;
+    TrackingAuthorization::Completion answer_;
+    std::vector<Status> reported_;
+};
+
+}  // namespace
+
+TEST_F(TrackingAuthorizationTest, aKeptDecisionIsReportedWithoutAsking) {
+    ASSERT_FALSE(platform::AtomicFile::write(decisionFile(), R"({"status":"restricted"})"));
+    holdPrompts();
+    request();
+    EXPECT_TRUE(reported_.empty()) << "the completion runs later, on the main loop";
+    MainLoop::shared().runUntilIdle();
+    EXPECT_EQ(reported_, std::vector<Status>{Status::Restricted});
+    EXPECT_EQ(promptsShown_, 0);
+}
+
+TEST_F(TrackingAuthorizationTest, oneQuestionAnswersEveryWaitingRequestAndIsKept) {
+    holdPrompts();
+    request();
+    request();
+    MainLoop::shared().runUntilIdle();
+    EXPECT_EQ(promptsShown_, 1);
+    EXPECT_TRUE(reported_.empty());
+    EXPECT_EQ(tracking().status(), Status::NotDetermined);
+
+    answer_(Status::Denied);
+    answer_(Status::Authorized);  // a second answer to the same question does not count
+    MainLoop::shared().runUntilIdle();
+    EXPECT_EQ(reported_, (std::vector<Status>{Status::Denied, Status::Denied}));
+    EXPECT_EQ(tracking().status(), Status::Denied);
+
+    request();
+    MainLoop::shared().runUntilIdle();
+    EXPECT_EQ(promptsShown_, 1);
+    EXPECT_EQ(reported_.back(), Status::Denied);
+}
+
+TEST_F(TrackingAuthorizationTest, anUnansweredQuestionKeepsNothingAndIsAskedAgain) {
+    holdPrompts();
+    request();
+    MainLoop::shared().runUntilIdle();
+    answer_(Status::NotDetermined);
+    MainLoop::shared().runUntilIdle();
+    EXPECT_EQ(reported_, std::vector<Status>{Status::NotDetermined});
+    EXPECT_FALSE(std::filesystem::exists(decisionFile()));
+
+    request();
+    MainLoop::shared().runUntilIdle();
+    EXPECT_EQ(promptsShown_, 2);
+    answer_(Status::Authorized);
+    MainLoop::shared().runUntilIdle();
+    EXPECT_EQ(tracking().status(), Status::Authorized);
+}
+
+TEST_F(TrackingAuthorizationTest, withoutAPromptTheUserDefaultAnswers) {
+    const std::vector<std::pair<std::optional<std::string>, Status>> cases = {
+        {"authorized", Status::Authorized},    {"denied", Status::Denied},
+        {"restricted", Status::Restricted},    {"maybe", Status::NotDetermined},
+        {std::nullopt, Status::NotDetermined},
+    };
+    for (const auto& [answer, expected] : cases) {
+        testsupport::TempDir container;
+        const testsupport::ScopedEnvironment fresh("APP_CONTAINER", container.path().string());
+        if (answer) {
+            platform::UserDefaults::standard().setString(TrackingAuthorization::answerDefaultsKey,
+                                                         *answer);
+        }
+        std::optional<Status> reported;
+        tracking().requestAuthorization([&](Status status) { reported = status; });
+        MainLoop::shared().runUntilIdle();
+        EXPECT_EQ(reported, expected) << answer.value_or("none");
+        EXPECT_EQ(tracking().status(), expected) << answer.value_or("none");
+    }
+}
+
+TEST_F(TrackingAuthorizationTest, aBrokenDecisionFileReadsAsNotDetermined) {
+    for (const char* text : {"{", R"({"status":3})", R"({"status":"sure"})", "[]"}) {
+        ASSERT_FALSE(platform::AtomicFile::write(decisionFile(), text));
+        EXPECT_EQ(tracking().status(), Status::NotDetermined) << text;
+    }
+}
+
+TEST_F(TrackingAuthorizationTest, advertisingIdentifierIsZeroUntilTrackingIsAuthorised) {
+    EXPECT_EQ(AdvertisingIdentifier::current(), AdvertisingIdentifier::zero);
+    ASSERT_FALSE(platform::AtomicFile::write(decisionFile(), R"({"status":"denied"})"));
+    EXPECT_EQ(AdvertisingIdentifier::current(), AdvertisingIdentifier::zero);
+
+    ASSERT_FALSE(platform::AtomicFile::write(decisionFile(), R"({"status":"authorized"})"));
+    const auto identifier = AdvertisingIdentifier::current();
+    EXPECT_TRUE(platform::isUuidString(identifier));
+    EXPECT_NE(identifier, AdvertisingIdentifier::zero);
+    EXPECT_EQ(AdvertisingIdentifier::current(), identifier);
+}
