@@ -16,18 +16,6 @@ Error fileError(int code, const std::string& what, const fs::path& path) {
                  what + " " + path.string() + ": " + std::generic_category().message(code)};
 }
 
-// Creates each missing folder of `folder` with the given permissions.
-std::optional<Error> makeFolders(const fs::path& folder, mode_t permissions) {
-    fs::path partial;
-    for (const fs::path& part : folder) {
-        partial /= part;
-        if (::mkdir(partial.c_str(), permissions) != 0 && errno != EEXIST) {
-            return fileError(errno, "cannot create folder", partial);
-        }
-    }
-    return std::nullopt;
-}
-
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -48,12 +36,29 @@ std::optional<Error> syncFolder(const fs::path& folder) {
     if (fd < 0) {
         return fileError(errno, "cannot open folder", folder);
     }
-    // Some file systems cannot sync a directory; the rename itself has happened.
+    // Some file systems cannot sync a directory; the change itself has happened.
     const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
     const int code = errno;
     ::close(fd);
     if (!synced) {
         return fileError(code, "cannot sync folder", folder);
+    }
+    return std::nullopt;
+}
+
+// Creates each missing folder of `folder` with the given permissions, durably.
+std::optional<Error> makeFolders(const fs::path& folder, mode_t permissions) {
+    fs::path partial;
+    for (const fs::path& part : folder) {
+        const fs::path parent = partial.empty() ? fs::path(".") : partial;
+        partial /= part;
+        if (::mkdir(partial.c_str(), permissions) == 0) {
+            if (auto error = syncFolder(parent)) {
+                return error;
+            }
+        } else if (errno != EEXIST) {
+            return fileError(errno, "cannot create folder", partial);
+        }
     }
     return std::nullopt;
 }

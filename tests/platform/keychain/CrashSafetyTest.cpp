@@ -1,5 +1,4 @@
 #include "platform/keychain/Keychain.h"
-#include "platform/runtime/AtomicFile.h"
 #include "platform/runtime/SecureRandom.h"
 #include "platform/runtime/UserDefaults.h"
 #include "tests/support/TempDir.h"
