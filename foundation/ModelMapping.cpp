@@ -170,7 +170,7 @@ void readText(std::optional<std::string>& field, const json& value) {
             field = value.get_ref<const std::string&>();
             break;
         case json::value_t::boolean:
-            field = value.get<bool>() ? "1" : "0";
+            field.emplace(1, value.get<bool>() ? '1' : '0');
             break;
         case json::value_t::number_integer:
             field = decimalText(value.get<long long>());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <functional>
 #include <initializer_list>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -65,6 +67,11 @@ namespace sdk {
 template <class M>
 class FieldTable;
 
+template <class Base, class Derived>
+concept BaseOf = std::derived_from<Derived, Base>;
+template <class Base, class Derived>
+concept StrictBaseOf = std::derived_from<Derived, Base> && !std::same_as<Derived, Base>;
+
 template <class M>
 concept MappedModel = requires {
     { M::fields() } -> std::convertible_to<const FieldTable<M>&>;
@@ -73,7 +80,11 @@ concept MappedModel = requires {
 template <MappedModel M>
 std::optional<M> modelFromJson(const nlohmann::json& value);
 template <MappedModel M>
+std::optional<M> modelFromJson(nlohmann::json&& value);
+template <MappedModel M>
 std::optional<std::vector<M>> modelsFromJson(const nlohmann::json& value);
+template <MappedModel M>
+std::optional<std::vector<M>> modelsFromJson(nlohmann::json&& value);
 template <MappedModel M>
 nlohmann::json toJson(const M& model);
 
@@ -115,6 +126,13 @@ template <>
 struct FieldCodec<std::optional<std::string>> {
     static constexpr std::string_view typeName = "NSString";
     static void read(std::optional<std::string>& f, const nlohmann::json& v) { readText(f, v); }
+    static void take(std::optional<std::string>& f, nlohmann::json& v) {
+        if (v.is_string()) {
+            f = std::move(v.get_ref<std::string&>());
+        } else {
+            readText(f, v);
+        }
+    }
     static bool write(const std::optional<std::string>& f, nlohmann::json& out) {
         if (!f) {
             return false;
@@ -171,6 +189,7 @@ template <>
 struct FieldCodec<nlohmann::json> {
     static constexpr std::string_view typeName = "json";
     static void read(nlohmann::json& f, const nlohmann::json& v) { f = v; }
+    static void take(nlohmann::json& f, nlohmann::json& v) { f = std::move(v); }
     static bool write(const nlohmann::json& f, nlohmann::json& out) {
         if (f.is_null() || f.is_discarded()) {
             return false;
@@ -188,6 +207,11 @@ struct FieldCodec<T> {
             f = std::move(*model);
         }
     }
+    static void take(T& f, nlohmann::json& v) {
+        if (auto model = modelFromJson<T>(std::move(v))) {
+            f = std::move(*model);
+        }
+    }
     static bool write(const T& f, nlohmann::json& out) {
         out = toJson(f);
         return true;
@@ -199,6 +223,11 @@ struct FieldCodec<std::optional<T>> {
     static constexpr std::string_view typeName = "model";
     static void read(std::optional<T>& f, const nlohmann::json& v) {
         if (auto model = modelFromJson<T>(v)) {
+            f = std::move(model);
+        }
+    }
+    static void take(std::optional<T>& f, nlohmann::json& v) {
+        if (auto model = modelFromJson<T>(std::move(v))) {
             f = std::move(model);
         }
     }
@@ -216,6 +245,11 @@ struct FieldCodec<std::vector<T>> {
     static constexpr std::string_view typeName = "NSArray";
     static void read(std::vector<T>& f, const nlohmann::json& v) {
         if (auto models = modelsFromJson<T>(v)) {
+            f = std::move(*models);
+        }
+    }
+    static void take(std::vector<T>& f, nlohmann::json& v) {
+        if (auto models = modelsFromJson<T>(std::move(v))) {
             f = std::move(*models);
         }
     }
@@ -244,36 +278,45 @@ concept MappableField = requires(T& f, const T& cf, const nlohmann::json& v, nlo
 template <class M>
 class Field {
   public:
-    template <class T, class Owner>
-    requires std::derived_from<M, Owner> && detail::MappableField<T> Field(std::string_view name,
-                                                                           T Owner::*member)
+    template <detail::MappableField T, BaseOf<M> Owner>
+    Field(std::string_view name, T Owner::*member)
         : name_(name),
           typeName_(detail::FieldCodec<T>::typeName),
           read_([member](M& model, const nlohmann::json& value) {
               detail::FieldCodec<T>::read(model.*member, value);
+          }),
+          take_([member](M& model, nlohmann::json& value) {
+              if constexpr (requires { detail::FieldCodec<T>::take(model.*member, value); }) {
+                  detail::FieldCodec<T>::take(model.*member, value);
+              } else {
+                  detail::FieldCodec<T>::read(model.*member, value);
+              }
           }),
           write_([member](const M& model, nlohmann::json& out) {
               return detail::FieldCodec<T>::write(model.*member, out);
           }) {}
 
     // A base model's field, applied to the base part of M.
-    template <class Base>
-    requires std::derived_from<M, Base> &&
-        (!std::same_as<M, Base>)explicit Field(const Field<Base>& base)
+    template <StrictBaseOf<M> Base>
+    explicit Field(const Field<Base>& base)
         : name_(base.name()),
           typeName_(base.typeName()),
           read_([base](M& model, const nlohmann::json& value) { base.read(model, value); }),
+          take_([base](M& model, nlohmann::json& value) { base.take(model, value); }),
           write_([base](const M& model, nlohmann::json& out) { return base.write(model, out); }) {}
 
     std::string_view name() const { return name_; }
     std::string_view typeName() const { return typeName_; }
     void read(M& model, const nlohmann::json& value) const { read_(model, value); }
+    // Like read, but may move the value's contents into the field.
+    void take(M& model, nlohmann::json& value) const { take_(model, value); }
     bool write(const M& model, nlohmann::json& out) const { return write_(model, out); }
 
   private:
     std::string_view name_;
     std::string_view typeName_;
     std::function<void(M&, const nlohmann::json&)> read_;
+    std::function<void(M&, nlohmann::json&)> take_;
     std::function<bool(const M&, nlohmann::json&)> write_;
 };
 
@@ -281,43 +324,62 @@ class Field {
 template <class M>
 class FieldTable {
   public:
-    FieldTable(std::initializer_list<Field<M>> fields) : fields_(fields) {
-        for (auto it = fields_.begin(); it != fields_.end(); ++it) {
-            for (auto other = fields_.begin(); other != it; ++other) {
-                if (other->name() == it->name()) {
-                    throw std::invalid_argument("field declared twice: " + std::string(it->name()));
-                }
-            }
-        }
-    }
+    FieldTable(std::initializer_list<Field<M>> fields) : fields_(fields) { index(); }
 
     // This table followed by the base model's fields whose names it does not declare itself.
-    template <class Base>
-    requires std::derived_from<M, Base> &&(!std::same_as<M, Base>)FieldTable
-        extending(const FieldTable<Base>& base) && {
+    template <StrictBaseOf<M> Base>
+    FieldTable extending(const FieldTable<Base>& base) && {
         for (const Field<Base>& field : base) {
             if (!contains(field.name())) {
                 fields_.emplace_back(field);
             }
         }
+        index();
         return std::move(*this);
     }
 
     bool contains(std::string_view name) const {
-        for (const Field<M>& field : fields_) {
-            if (field.name() == name) {
-                return true;
-            }
-        }
-        return false;
+        const auto found = std::lower_bound(
+            byName_.begin(), byName_.end(), name,
+            [this](std::size_t i, std::string_view key) { return fields_[i].name() < key; });
+        return found != byName_.end() && fields_[*found].name() == name;
     }
+
+    // True when no field name holds a ".", so that without a key map every field reads its own
+    // distinct key.
+    bool namesArePlainKeys() const { return plainKeys_; }
+
+    // Positions of the fields in the order of their names.
+    const std::vector<std::size_t>& byName() const { return byName_; }
+    const Field<M>& operator[](std::size_t i) const { return fields_[i]; }
 
     auto begin() const { return fields_.begin(); }
     auto end() const { return fields_.end(); }
     std::size_t size() const { return fields_.size(); }
 
   private:
+    void index() {
+        byName_.resize(fields_.size());
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            byName_[i] = i;
+        }
+        std::sort(byName_.begin(), byName_.end(), [this](std::size_t a, std::size_t b) {
+            return fields_[a].name() < fields_[b].name();
+        });
+        for (std::size_t i = 1; i < byName_.size(); ++i) {
+            if (fields_[byName_[i - 1]].name() == fields_[byName_[i]].name()) {
+                throw std::invalid_argument("field declared twice: " +
+                                            std::string(fields_[byName_[i]].name()));
+            }
+        }
+        plainKeys_ = std::none_of(fields_.begin(), fields_.end(), [](const Field<M>& field) {
+            return field.name().find('.') != std::string_view::npos;
+        });
+    }
+
     std::vector<Field<M>> fields_;
+    std::vector<std::size_t> byName_;
+    bool plainKeys_ = true;
 };
 
 namespace detail {
@@ -334,6 +396,27 @@ decltype(auto) keyMapOf() {
     }
 }
 
+// Hands each field its non-null value when every field reads its own name: one walk over the
+// object's keys and the field names side by side, both in name order.
+template <class M, class Object, class Apply>
+void forEachOwnNamedValue(Object& object, Apply apply) {
+    const FieldTable<M>& table = M::fields();
+    auto entry = object.begin();
+    const auto end = object.end();
+    for (std::size_t i : table.byName()) {
+        const Field<M>& field = table[i];
+        while (entry != end && std::string_view(entry.key()) < field.name()) {
+            ++entry;
+        }
+        if (entry == end) {
+            return;
+        }
+        if (std::string_view(entry.key()) == field.name() && !entry->is_null()) {
+            apply(field, *entry);
+        }
+    }
+}
+
 }  // namespace detail
 
 // A model filled from a JSON object, or nothing when the value is not an object.
@@ -344,6 +427,12 @@ std::optional<M> modelFromJson(const nlohmann::json& value) {
     }
     std::optional<M> model(std::in_place);
     const auto& keyMap = detail::keyMapOf<M>();
+    if (!keyMap.is_object() && M::fields().namesArePlainKeys()) {
+        detail::forEachOwnNamedValue<M>(
+            value,
+            [&](const Field<M>& field, const nlohmann::json& found) { field.read(*model, found); });
+        return model;
+    }
     for (const Field<M>& field : M::fields()) {
         const nlohmann::json* found =
             detail::valueAtKeyPath(value, detail::keyPathFor(keyMap, field.name()));
@@ -351,6 +440,23 @@ std::optional<M> modelFromJson(const nlohmann::json& value) {
             field.read(*model, *found);
         }
     }
+    return model;
+}
+
+// The same, moving texts and nested values out of the given value where no two fields can read
+// the same place (the model has no key map and its field names are plain keys).
+template <MappedModel M>
+std::optional<M> modelFromJson(nlohmann::json&& value) {
+    const auto& keyMap = detail::keyMapOf<M>();
+    if (keyMap.is_object() || !M::fields().namesArePlainKeys()) {
+        return modelFromJson<M>(std::as_const(value));
+    }
+    if (!value.is_object()) {
+        return std::nullopt;
+    }
+    std::optional<M> model(std::in_place);
+    detail::forEachOwnNamedValue<M>(
+        value, [&](const Field<M>& field, nlohmann::json& found) { field.take(*model, found); });
     return model;
 }
 
@@ -365,6 +471,21 @@ std::optional<std::vector<M>> modelsFromJson(const nlohmann::json& value) {
     models.reserve(value.size());
     for (const nlohmann::json& element : value) {
         if (auto model = modelFromJson<M>(element)) {
+            models.push_back(std::move(*model));
+        }
+    }
+    return models;
+}
+
+template <MappedModel M>
+std::optional<std::vector<M>> modelsFromJson(nlohmann::json&& value) {
+    if (!value.is_array()) {
+        return std::nullopt;
+    }
+    std::vector<M> models;
+    models.reserve(value.size());
+    for (nlohmann::json& element : value) {
+        if (auto model = modelFromJson<M>(std::move(element))) {
             models.push_back(std::move(*model));
         }
     }

@@ -486,3 +486,36 @@ TEST(ModelMapping, FieldDeclaredTwiceIsRejected) {
         (sdk::FieldTable<Base>{{"baseText", &Base::baseText}, {"baseText", &Base::shared}}),
         std::invalid_argument);
 }
+
+TEST(ModelMapping, MappingATemporaryGivesTheSameModel) {
+    const std::vector<json> inputs{
+        json::parse(R"({"text":"a","flag":"yes","integer":"12","raw":{"k":[1]},"extra":1,
+                        "a":0,"zzz":"last","number":null})"),
+        json::parse(R"({"small":5,"single":"0.5","real":true,"text":7})"),
+        json::object(),
+        json::parse(R"({"unknown":"only"})"),
+    };
+    for (const json& input : inputs) {
+        SCOPED_TRACE(input.dump());
+        auto fromConst = sdk::modelFromJson<Scalars>(input);
+        auto fromTemporary = sdk::modelFromJson<Scalars>(json(input));
+        ASSERT_TRUE(fromConst && fromTemporary);
+        EXPECT_EQ(sdk::toJson(*fromTemporary), sdk::toJson(*fromConst));
+    }
+
+    // Models with key maps read the same place twice safely: nothing is moved out.
+    const json order = json::parse(
+        R"({"data":{"order":{"no":"A1"},"price":"2"},
+            "channels":[{"channel_name":"card"},"x",{"channel_name":"wallet"}]})");
+    auto fromTemporary = sdk::modelFromJson<Order>(json(order));
+    ASSERT_TRUE(fromTemporary);
+    EXPECT_EQ(sdk::toJson(*fromTemporary), sdk::toJson(*sdk::modelFromJson<Order>(order)));
+    auto models = sdk::modelsFromJson<Derived>(
+        json::parse(R"([{"ownText":"o","shared":"s"},3,{"baseText":"b"}])"));
+    ASSERT_TRUE(models);
+    ASSERT_EQ(models->size(), 2u);
+    EXPECT_EQ((*models)[0].shared, "s");
+    EXPECT_EQ((*models)[1].baseText, "b");
+    EXPECT_FALSE(sdk::modelFromJson<Scalars>(json::array()));
+    EXPECT_FALSE(sdk::modelsFromJson<Scalars>(json::object()));
+}
