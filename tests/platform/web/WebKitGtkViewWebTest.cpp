@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <map>
 #include <optional>
@@ -391,6 +392,86 @@ TEST_F(WebKitGtkViewWebTest, SnapshotIsPngOfPage) {
         cairo_image_surface_get_data(image) + 120 * cairo_image_surface_get_stride(image));
     EXPECT_EQ(pixel[160], 0xFFFF0000u);
     cairo_surface_destroy(image);
+}
+
+TEST_F(WebKitGtkViewWebTest, DestroyedViewDropsPendingWorkAndDialogs) {
+    ASSERT_TRUE(loadHtml("<script>setTimeout(() => alert('bye'), 0);</script>"));
+    ASSERT_TRUE(MainLoop::shared().runUntil([&] { return pendingAlert_.has_value(); }));
+    bool completed = false;
+    view_->evaluateJavaScript("1 + 1", [&](const ScriptResult&) { completed = true; });
+    view_->snapshot(
+        [&](std::vector<std::uint8_t>, std::optional<platform::Error>) { completed = true; });
+    view_.reset();
+    // The reply outlives the view; answering it now does nothing.
+    pendingAlert_->accept();
+    pendingAlert_.reset();
+    MainLoop::shared().runUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_FALSE(completed);
+}
+
+// A delegate that closes its screen from inside the engine's callback, as a link to the
+// SDK's own scheme does.
+TEST_F(WebKitGtkViewWebTest, DelegateMayDestroyViewInsideNavigationCallback) {
+    class Closer : public platform::WebViewDelegate {
+      public:
+        explicit Closer(std::unique_ptr<WebView>& view) : view_(view) {}
+        NavigationDecision decideNavigation(WebView&, const NavigationAction& action) override {
+            if (action.url.rfind("sdkaction:", 0) == 0) {
+                view_.reset();
+                return NavigationDecision::Cancel;
+            }
+            return NavigationDecision::Allow;
+        }
+        void didFinishLoading(WebView&) override { finished = true; }
+        bool finished = false;
+
+      private:
+        std::unique_ptr<WebView>& view_;
+    } closer(view_);
+    view_->setDelegate(&closer);
+    view_->loadHtml(
+        "<a id='l' href='sdkaction://close'>close</a>"
+        "<script>setTimeout(() => document.getElementById('l').click(), 0);</script>",
+        "http://127.0.0.1/");
+    ASSERT_TRUE(MainLoop::shared().runUntil([&] { return view_ == nullptr; }));
+    EXPECT_TRUE(closer.finished);
+    MainLoop::shared().runUntil([] { return false; }, std::chrono::milliseconds(200));
+}
+
+TEST_F(WebKitGtkViewWebTest, KeepsItsFrameInsideAFixedContainer) {
+    GtkWidget* window = gtk_offscreen_window_new();
+    GtkWidget* fixed = gtk_fixed_new();
+    gtk_container_add(GTK_CONTAINER(window), fixed);
+    GtkWidget* widget = view_->nativeWidget();
+    ASSERT_NE(widget, nullptr);
+    g_object_ref(widget);
+    gtk_container_remove(GTK_CONTAINER(gtk_widget_get_parent(widget)), widget);
+    gtk_fixed_put(GTK_FIXED(fixed), widget, 0, 0);
+    g_object_unref(widget);
+    gtk_widget_show_all(window);
+
+    view_->setFrame({30, 40, 200, 100});
+    int x = -1;
+    int y = -1;
+    gtk_container_child_get(GTK_CONTAINER(fixed), widget, "x", &x, "y", &y, nullptr);
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 40);
+    int width = 0;
+    int height = 0;
+    gtk_widget_get_size_request(widget, &width, &height);
+    EXPECT_EQ(width, 200);
+    EXPECT_EQ(height, 100);
+    view_->setHidden(true);
+    EXPECT_FALSE(gtk_widget_get_visible(widget));
+    EXPECT_TRUE(view_->isHidden());
+
+    // The page still works where it now lives, and the view leaves the window when destroyed.
+    EXPECT_TRUE(loadHtml("<title>Moved</title>"));
+    view_.reset();
+    GList* children = gtk_container_get_children(GTK_CONTAINER(fixed));
+    EXPECT_EQ(children, nullptr);
+    g_list_free(children);
+    gtk_widget_destroy(window);
 }
 
 class WebKitGtkViewWindowWebTest : public WebKitGtkViewWebTest {
