@@ -1,7 +1,10 @@
 #include "platform/web/WebKitGtkView.h"
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include <cairo.h>
 #include <gtk/gtk.h>
@@ -169,6 +172,11 @@ struct WebKitGtkView::Impl {
 
     ~Impl() {
         alive.reset();
+        g_signal_handlers_disconnect_by_data(view, this);
+        for (auto& [name, handler] : handlers) {
+            g_signal_handler_disconnect(content, handler.signalId);
+            webkit_user_content_manager_unregister_script_message_handler(content, name.c_str());
+        }
         // A dialog still open is dismissed while its view exists; one whose signal is
         // still running (the delegate destroyed the view) is left to WebKit.
         for (auto& entry : openDialogs) {
@@ -181,11 +189,6 @@ struct WebKitGtkView::Impl {
             }
         }
         g_cancellable_cancel(cancellable);
-        g_signal_handlers_disconnect_by_data(view, this);
-        for (auto& [name, handler] : handlers) {
-            g_signal_handler_disconnect(content, handler.signalId);
-            webkit_user_content_manager_unregister_script_message_handler(content, name.c_str());
-        }
         // Removes the view from whichever window holds it now, then the offscreen host.
         gtk_widget_destroy(GTK_WIDGET(view));
         gtk_widget_destroy(host);
