@@ -1,0 +1,212 @@
+#include "foundation/TrackingPreparation.h"
+
+#include "platform/device/Application.h"
+#include "platform/runtime/AtomicFile.h"
+#include "platform/runtime/MainLoop.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using platform::Application;
+using platform::MainLoop;
+using platform::TrackingAuthorization;
+using sdk::TrackingPreparation;
+using Status = TrackingAuthorization::Status;
+using State = Application::State;
+
+namespace {
+
+void moveApplicationTo(State state) {
+    auto& application = Application::shared();
+    switch (state) {
+        case State::Active:
+            application.becomeActive();
+            break;
+        case State::Inactive:
+            application.becomeActive();
+            application.resignActive();
+            break;
+        case State::Background:
+            application.enterBackground();
+            break;
+    }
+}
+
+// One step of a scenario and what must hold after it: how many times the
+// question was shown, and how many completions ran.
+struct Step {
+    enum class Kind { Advance, BecomeActive, ResignActive, Answer, Settle } kind;
+    long value;  // milliseconds for Advance, a status for Answer and Settle
+    int prompts;
+    int completions;
+};
+
+Step advance(long ms, int prompts, int completions) {
+    return {Step::Kind::Advance, ms, prompts, completions};
+}
+Step becomeActive(int prompts, int completions) {
+    return {Step::Kind::BecomeActive, 0, prompts, completions};
+}
+Step resignActive(int prompts, int completions) {
+    return {Step::Kind::ResignActive, 0, prompts, completions};
+}
+Step answer(Status status, int prompts, int completions) {
+    return {Step::Kind::Answer, static_cast<long>(status), prompts, completions};
+}
+// The kept decision changes without a prompt (the user decides in the settings).
+Step settle(Status status, int prompts, int completions) {
+    return {Step::Kind::Settle, static_cast<long>(status), prompts, completions};
+}
+
+class TrackingPreparationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        MainLoop::shared().useTestClock();
+        TrackingAuthorization::shared().setPrompt([this](TrackingAuthorization::Completion reply) {
+            ++prompts_;
+            reply_ = std::move(reply);
+        });
+    }
+    void TearDown() override {
+        TrackingAuthorization::shared().setPrompt(nullptr);
+        MainLoop::shared().useRealClock();
+    }
+
+    // A fresh container, preparation and counters for one scenario.
+    struct Scenario {
+        testsupport::TempDir container;
+        testsupport::ScopedEnvironment environment{"APP_CONTAINER", container.path().string()};
+        TrackingPreparation preparation;
+        int completions = 0;
+
+        void keep(Status status) const {
+            const std::string text =
+                R"({"status":")" + TrackingAuthorization::statusName(status) + "\"}";
+            ASSERT_FALSE(platform::AtomicFile::write(
+                container.path() / "Library" / "Device" / "tracking.json", text));
+        }
+        void prepare() {
+            preparation.prepare([this] { ++completions; });
+        }
+    };
+
+    void run(Scenario& scenario, const Step& step) {
+        switch (step.kind) {
+            case Step::Kind::Advance:
+                MainLoop::shared().advance(std::chrono::milliseconds(step.value));
+                break;
+            case Step::Kind::BecomeActive:
+                Application::shared().becomeActive();
+                break;
+            case Step::Kind::ResignActive:
+                Application::shared().resignActive();
+                break;
+            case Step::Kind::Answer:
+                ASSERT_TRUE(reply_) << "no question to answer";
+                std::exchange(reply_, nullptr)(static_cast<Status>(step.value));
+                break;
+            case Step::Kind::Settle:
+                scenario.keep(static_cast<Status>(step.value));
+                break;
+        }
+        MainLoop::shared().runUntilIdle();
+    }
+
+    // Leaves no question open for the next scenario.
+    void dismissOpenQuestion() {
+        if (reply_) {
+            std::exchange(reply_, nullptr)(Status::NotDetermined);
+            MainLoop::shared().runUntilIdle();
+        }
+        prompts_ = 0;
+    }
+
+    int prompts_ = 0;
+    TrackingAuthorization::Completion reply_;
+};
+
+}  // namespace
+
+TEST_F(TrackingPreparationTest, scenarios) {
+    struct Case {
+        const char* name;
+        std::optional<Status> kept;
+        State stateAtStart;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"already restricted", Status::Restricted, State::Inactive, {advance(0, 0, 1)}},
+        {"already denied", Status::Denied, State::Background, {advance(0, 0, 1)}},
+        {"already authorised", Status::Authorized, State::Inactive, {advance(0, 0, 1)}},
+        {"undecided then granted",
+         std::nullopt,
+         State::Inactive,
+         {advance(60'000, 0, 0), becomeActive(0, 0), advance(5'999, 0, 0), advance(1, 1, 0),
+          answer(Status::Authorized, 1, 1)}},
+        {"undecided then denied",
+         std::nullopt,
+         State::Background,
+         {becomeActive(0, 0), advance(6'000, 1, 0), answer(Status::Denied, 1, 1)}},
+        {"already active",
+         std::nullopt,
+         State::Active,
+         {advance(5'999, 0, 0), advance(1, 1, 0), answer(Status::Denied, 1, 1)}},
+        {"inactive again when the delay ends",
+         std::nullopt,
+         State::Inactive,
+         {becomeActive(0, 0), resignActive(0, 0), advance(6'000, 0, 0), advance(60'000, 0, 0),
+          becomeActive(1, 0), answer(Status::Authorized, 1, 1)}},
+        {"dismissed, then decided while polling",
+         std::nullopt,
+         State::Active,
+         {advance(6'000, 1, 0), answer(Status::NotDetermined, 1, 0), advance(2'000, 1, 0),
+          settle(Status::Denied, 1, 0), advance(1'000, 1, 1)}},
+        {"dismissed, polling gives up",
+         std::nullopt,
+         State::Active,
+         {advance(6'000, 1, 0), answer(Status::NotDetermined, 1, 0), advance(9'999, 1, 0),
+          advance(1, 1, 1), advance(60'000, 1, 1)}},
+        {"never active", std::nullopt, State::Background, {advance(3'600'000, 0, 0)}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        moveApplicationTo(testCase.stateAtStart);
+        Scenario scenario;
+        if (testCase.kept) {
+            scenario.keep(*testCase.kept);
+        }
+        scenario.prepare();
+        EXPECT_EQ(scenario.completions, 0) << "completions run on the main loop";
+        MainLoop::shared().runUntilIdle();
+        for (std::size_t i = 0; i < testCase.steps.size(); ++i) {
+            run(scenario, testCase.steps[i]);
+            EXPECT_EQ(prompts_, testCase.steps[i].prompts) << "after step " << i;
+            EXPECT_EQ(scenario.completions, testCase.steps[i].completions) << "after step " << i;
+        }
+        dismissOpenQuestion();
+    }
+}
+
+TEST_F(TrackingPreparationTest, laterPreparationsCompleteWithTheFirst) {
+    moveApplicationTo(State::Active);
+    Scenario scenario;
+    scenario.prepare();
+    scenario.prepare();
+    EXPECT_TRUE(scenario.preparation.isRunning());
+    MainLoop::shared().advance(std::chrono::seconds(6));
+    ASSERT_EQ(prompts_, 1);
+    EXPECT_EQ(scenario.completions, 0);
+
+    std::exchange(reply_, nullptr)(Status::Authorized);
+    MainLoop::shared().runUntilIdle();
+    EXPECT_EQ(scenario.completions, 2);
+    EXPECT_FALSE(scenario.preparation.isRunning());
+
+    // Once done, a preparation completes at once and asks nothing.
+    scenario.prepare();
+    EXPECT_EQ(scenario.completions, 2);
+    MainLoop::shared().runUntilIdle();
+    EXPECT_EQ(scenario.completions, 3);
+    EXPECT_EQ(prompts_, 1);
+}
