@@ -1,0 +1,164 @@
+#include "platform/ui/Window.h"
+
+#include <cairo.h>
+
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+
+namespace platform::ui {
+
+Window::Window() : Window(Screen::shared().bounds()) {}
+
+Window::Window(const Rect& frame) : View(frame), dirty_(cairo_region_create()) {
+    setWindowForRoot(this);
+    hidden_ = true;
+    Screen::shared().windowCreated(this);
+}
+
+Window::~Window() {
+    Screen::shared().windowDestroyed(this);
+    if (root_ && root_->viewIfLoaded()) {
+        root_->viewIfLoaded()->removeFromSuperview();
+    }
+    // Children keep pointing here while the base class tears them down.
+    for (auto& child : subviews_) {
+        child->superview_ = nullptr;
+        child->setWindowRecursively(nullptr);
+    }
+    subviews_.clear();
+    firstResponder_ = nullptr;
+    setWindowForRoot(nullptr);
+    cairo_region_destroy(dirty_);
+}
+
+void Window::setLevel(double level) {
+    if (level != level_) {
+        level_ = level;
+        Screen::shared().windowLevelChanged(this);
+    }
+}
+
+void Window::makeKeyAndVisible() {
+    setHidden(false);
+    makeKey();
+}
+
+void Window::makeKey() {
+    if (canBecomeKey() && !isHidden()) {
+        Screen::shared().makeKey(this);
+    }
+}
+
+void Window::resignKey() {
+    Screen::shared().resignKey(this);
+}
+
+bool Window::isKey() const {
+    return Screen::shared().keyWindow() == this;
+}
+
+void Window::hiddenDidChange() {
+    Screen::shared().windowVisibilityChanged(this);
+    if (root_) {
+        root_->beginAppearance(!isHidden(), false);
+        root_->endAppearance();
+    }
+}
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
+    if (controller == root_) {
+        return;
+    }
+    auto old = std::move(root_);
+    root_ = nullptr;
+    if (old) {
+        if (!isHidden()) {
+            old->beginAppearance(false, false);
+        }
+        if (auto view = old->viewIfLoaded()) {
+            view->removeFromSuperview();
+        }
+        if (!isHidden()) {
+            old->endAppearance();
+        }
+    }
+    root_ = std::move(controller);
+    if (root_) {
+        auto view = root_->view();
+        view->setFrame(bounds());
+        view->setAutoresizingMask(flexibleSize);
+        if (!isHidden()) {
+            root_->beginAppearance(true, false);
+        }
+        addSubview(view);
+        if (!isHidden()) {
+            root_->endAppearance();
+        }
+    }
+}
+
+Point Window::convertToScreen(Point p) const {
+    Rect f = frame();
+    return {p.x + f.x(), p.y + f.y()};
+}
+
+Point Window::convertFromScreen(Point p) const {
+    Rect f = frame();
+    return {p.x - f.x(), p.y - f.y()};
+}
+
+void Window::invalidate(const Rect& r) {
+    if (isHidden()) {
+        return;
+    }
+    Rect i = r.insetBy(-1, -1).integral().intersection(bounds().insetBy(-1, -1).integral());
+    if (i.isEmpty()) {
+        return;
+    }
+    cairo_rectangle_int_t rect{static_cast<int>(i.x()), static_cast<int>(i.y()),
+                               static_cast<int>(i.width()), static_cast<int>(i.height())};
+    cairo_region_union_rectangle(dirty_, &rect);
+}
+
+void Window::invalidateAll() {
+    if (isHidden()) {
+        return;
+    }
+    invalidate(bounds());
+}
+
+bool Window::hasDirtyRects() const {
+    return !cairo_region_is_empty(dirty_);
+}
+
+std::vector<Rect> Window::takeDirtyRects() {
+    std::vector<Rect> out;
+    int n = cairo_region_num_rectangles(dirty_);
+    for (int i = 0; i < n; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(dirty_, i, &r);
+        out.push_back({double(r.x), double(r.y), double(r.width), double(r.height)});
+    }
+    cairo_region_destroy(dirty_);
+    dirty_ = cairo_region_create();
+    return out;
+}
+
+void Window::setFirstResponder(View* view) {
+    View* old = firstResponder_;
+    if (old == view) {
+        return;
+    }
+    firstResponder_ = view;
+    if (old) {
+        old->didResignFirstResponder();
+    }
+    if (view && firstResponder_ == view) {
+        view->didBecomeFirstResponder();
+    }
+    if (isKey()) {
+        Screen::shared().keyboard().responderChanged(firstResponder_);
+    }
+}
+
+}  // namespace platform::ui
