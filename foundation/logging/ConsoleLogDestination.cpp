@@ -1,0 +1,26 @@
+#include "foundation/logging/ConsoleLogDestination.h"
+
+#include "foundation/ConfigFormat.h"
+
+namespace sdk {
+
+ConsoleLogDestination::ConsoleLogDestination(std::shared_ptr<const LogTexts> texts,
+                                             std::FILE* stream)
+    : LogDestination(std::move(texts)), stream_(stream) {}
+
+ConsoleLogDestination::~ConsoleLogDestination() {
+    drain();
+}
+
+std::string ConsoleLogDestination::send(const LogRecord& record) {
+    std::string line =
+        ConfigFormat::format(texts().consoleLineFormat,
+                             {markerForLevel(record.level), timeStamp(record), record.message});
+    // One write per line, so lines of several processes sharing the stream do not interleave.
+    std::string output = line + '\n';
+    std::fwrite(output.data(), 1, output.size(), stream_);
+    std::fflush(stream_);
+    return line;
+}
+
+}  // namespace sdk

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdio>
+
+#include "foundation/logging/LogDestination.h"
+
+namespace sdk {
+
+// Prints each line, with its marker and time stamp, to standard output (or the stream given).
+class ConsoleLogDestination final : public LogDestination {
+  public:
+    explicit ConsoleLogDestination(std::shared_ptr<const LogTexts> texts = LogTexts::shared(),
+                                   std::FILE* stream = stdout);
+    ~ConsoleLogDestination() override;
+
+    std::string send(const LogRecord& record) override;
+
+  private:
+    std::FILE* stream_;
+};
+
+}  // namespace sdk

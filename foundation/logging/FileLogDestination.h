@@ -1,0 +1,100 @@
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/logging/DateFormatter.h"
+#include "foundation/logging/LogDestination.h"
+#include "foundation/logging/LogFileWriter.h"
+
+namespace sdk {
+
+// Keeps the log on disk: one file per day in one folder, named by the file date format, each
+// line optionally scrambled (ScrambledLine), files older than keepDays deleted by purgeOldFiles.
+//
+// Lines are encoded on the queue and gathered while more lines wait behind them; the gathered
+// bytes are written as soon as the queue has no line left, or when they grow large.
+class FileLogDestination final : public LogDestination {
+  public:
+    using TimePoint = DateFormatter::TimePoint;
+
+    // The folder of the plain constructor: "FileLogDestination" under the container's Documents.
+    static std::filesystem::path defaultFolder();
+
+    explicit FileLogDestination(std::filesystem::path folder = defaultFolder(),
+                                std::shared_ptr<const LogTexts> texts = LogTexts::shared());
+    ~FileLogDestination() override;
+
+    const std::filesystem::path& folder() const { return folder_; }
+    // Below 1, purgeOldFiles deletes nothing.
+    int keepDays() const { return keepDays_.load(std::memory_order_relaxed); }
+    void setKeepDays(int days) { keepDays_.store(days, std::memory_order_relaxed); }
+    bool scramblesLines() const { return scramblesLines_.load(std::memory_order_relaxed); }
+    void setScramblesLines(bool value) { scramblesLines_.store(value, std::memory_order_relaxed); }
+    // Flush each write to storage before going on.
+    bool synchronizesWrites() const { return synchronizesWrites_.load(std::memory_order_relaxed); }
+    void setSynchronizesWrites(bool value) {
+        synchronizesWrites_.store(value, std::memory_order_relaxed);
+    }
+
+    std::string send(const LogRecord& record) override;
+
+    // The day file of a date.
+    std::filesystem::path fileForDate(TimePoint date) const;
+    std::filesystem::path currentFile() const;
+    // Appends one line at once (scrambled when scramblesLines is on). False when it cannot be
+    // encoded or written.
+    bool appendLine(std::string_view line, const std::filesystem::path& file);
+    bool writeData(std::string_view bytes, const std::filesystem::path& file);
+
+    // Reading, from any thread.
+    // The regular, non-hidden files of the folder, newest first by creation date.
+    std::vector<std::filesystem::path> logFiles() const;
+    // The file's text, unscrambled when scramblesLines is on: a stored line that does not decode
+    // is skipped, and so is an unfinished last line. Empty when the file cannot be read.
+    std::string readFile(const std::filesystem::path& file) const;
+    // The day's text; empty for no day.
+    std::string logTextForDate(std::optional<TimePoint> day) const;
+    // Every non-empty file, newest first, each after a header line naming it.
+    std::string allLogText() const;
+    // The same with each file as stored.
+    std::string allRawLogText() const;
+    // The days of the files whose names are dates, newest first.
+    std::vector<TimePoint> logDates() const;
+
+    // Deletes the files created more than keepDays days ago; errors are ignored.
+    void purgeOldFiles();
+    // The same on the destination's queue, after the lines queued before.
+    void schedulePurge();
+
+    // The earlier of the file's birth time (where the file system records one) and its
+    // modification time; nothing when the file cannot be examined.
+    static std::optional<TimePoint> creationDate(const std::filesystem::path& file);
+
+  protected:
+    void queueBecameIdle() override;
+
+  private:
+    std::optional<std::string> storedLine(std::string_view line) const;
+    std::string joinedText(bool raw) const;
+    bool writeGathered();
+
+    std::filesystem::path folder_;
+    DateFormatter fileNames_;
+    std::atomic<int> keepDays_{7};
+    std::atomic<bool> scramblesLines_{false};
+    std::atomic<bool> synchronizesWrites_{false};
+
+    std::mutex writerMutex_;  // appendLine may be called beside the queue
+    LogFileWriter writer_;
+    // Queue only: the bytes gathered for one file.
+    std::string gathered_;
+    std::filesystem::path gatheredFile_;
+};
+
+}  // namespace sdk

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "foundation/logging/DateFormatter.h"
+#include "foundation/logging/LogLevel.h"
+#include "foundation/logging/LogRecord.h"
+#include "foundation/logging/LogTexts.h"
+#include "platform/runtime/SerialQueue.h"
+
+namespace sdk {
+
+// Where log lines go. Each destination formats and writes on its own serial queue, so the lines
+// it takes keep the order in which they were logged.
+//
+// Work on the queue refers to the destination without owning it: a subclass whose send() uses
+// its own members calls drain() in its destructor, so that no queued line outlives them.
+class LogDestination {
+  public:
+    explicit LogDestination(std::shared_ptr<const LogTexts> texts);
+    virtual ~LogDestination();
+    LogDestination(const LogDestination&) = delete;
+    LogDestination& operator=(const LogDestination&) = delete;
+
+    // Asynchronous (the default): the caller only queues the line. Otherwise the caller waits
+    // until the destination has written it.
+    bool asynchronous() const { return asynchronous_.load(std::memory_order_relaxed); }
+    void setAsynchronous(bool value) { asynchronous_.store(value, std::memory_order_relaxed); }
+    LogLevel minimumLevel() const { return minimumLevel_.load(std::memory_order_relaxed); }
+    void setMinimumLevel(LogLevel value) { minimumLevel_.store(value, std::memory_order_relaxed); }
+
+    const std::string& nameForLevel(LogLevel level) const { return texts_->levelName(level); }
+    const std::string& markerForLevel(LogLevel level) const { return texts_->levelMarker(level); }
+    bool shouldLog(LogLevel level) const { return level >= minimumLevel(); }
+
+    // Runs on the queue: builds the line of the record, writes it where the destination keeps
+    // its lines, and answers it. The base form only builds the line.
+    virtual std::string send(const LogRecord& record);
+
+    // Called by the logger from the logging thread: hands the record to send() on the queue.
+    void submit(std::shared_ptr<const LogRecord> record);
+    // Runs other work of the destination on its queue, after the lines queued before it.
+    void perform(platform::Task work);
+    // Waits until everything queued so far has been written.
+    void drain();
+
+    const std::string& queueName() const { return queue_->name(); }
+    static std::string formattedDate(std::string_view format, DateFormatter::TimePoint date,
+                                     DateFormatter::Zone zone = DateFormatter::Zone::Local);
+
+  protected:
+    // The line format filled with marker, time stamp, function, line number and message.
+    std::string line(const LogRecord& record) const;
+    std::string timeStamp(const LogRecord& record) const;
+    // On the queue, when the last of the queued lines has been sent.
+    virtual void queueBecameIdle() {}
+    const LogTexts& texts() const { return *texts_; }
+
+  private:
+    std::shared_ptr<const LogTexts> texts_;
+    DateFormatter lineDates_;
+    std::atomic<bool> asynchronous_{true};
+    std::atomic<LogLevel> minimumLevel_{LogLevels::kLevel31};
+    std::atomic<std::uint64_t> queued_{0};
+    // Last, so that the worker is joined before the members above go away.
+    std::unique_ptr<platform::SerialQueue> queue_;
+};
+
+}  // namespace sdk

@@ -1,0 +1,174 @@
+#include "foundation/logging/LogPrettyPrinter.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "foundation/ConfigFormat.h"
+#include "foundation/logging/Utf8.h"
+
+namespace sdk {
+namespace {
+
+std::string indentation(int level) {
+    return std::string(static_cast<std::size_t>(2 * level), ' ');
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string dumped(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+LogPrettyPrinter::LogPrettyPrinter(std::shared_ptr<const LogTexts> texts)
+    : texts_(std::move(texts)) {}
+
+bool LogPrettyPrinter::isMasked(std::string_view key) const {
+    return std::any_of(texts_->maskedKeys.begin(), texts_->maskedKeys.end(),
+                       [key](const std::string& masked) { return equalIgnoringCase(key, masked); });
+}
+
+std::string LogPrettyPrinter::descriptionOfValue(const nlohmann::json& value) const {
+    switch (value.type()) {
+        case nlohmann::json::value_t::object:
+            return descriptionOfDictionary(value);
+        case nlohmann::json::value_t::array:
+            return descriptionOfArray(value);
+        case nlohmann::json::value_t::string:
+            return value.get<std::string>();
+        case nlohmann::json::value_t::null:
+            return texts_->printerText(1);
+        default:
+            return shortForm(value);
+    }
+}
+
+std::string LogPrettyPrinter::descriptionOfDictionary(const nlohmann::json& value) const {
+    return dictionary(value, 0, kDictionaryDepth);
+}
+
+std::string LogPrettyPrinter::descriptionOfArray(const nlohmann::json& value) const {
+    return array(value, 0, kArrayDepth);
+}
+
+std::string LogPrettyPrinter::descriptionOfParameters(const nlohmann::json& parameters) const {
+    if (!parameters.is_object() || parameters.empty()) {
+        return texts_->printerText(2);
+    }
+    return descriptionOfDictionary(parameters);
+}
+
+std::string LogPrettyPrinter::descriptionOfResponse(std::optional<std::string_view> body) const {
+    if (!body) {
+        return texts_->printerText(1);
+    }
+    const nlohmann::json parsed = nlohmann::json::parse(body->begin(), body->end(), nullptr, false);
+    if (!parsed.is_discarded()) {
+        return descriptionOfValue(parsed);
+    }
+    if (!Utf8::isValid(*body)) {
+        return ConfigFormat::format(texts_->printerText(5), {body->size()});
+    }
+    const std::size_t length = Utf8::length(*body);
+    if (length <= kResponseLength) {
+        return ConfigFormat::format("%@\n%@", {texts_->printerText(3), *body});
+    }
+    return ConfigFormat::format(texts_->printerText(4), {length}) + "\n" +
+           std::string(Utf8::prefix(*body, kResponseLength)) + texts_->printerText(13);
+}
+
+std::string LogPrettyPrinter::descriptionOfError(
+    const std::optional<platform::Error>& error) const {
+    if (!error) {
+        return texts_->printerText(6);
+    }
+    return ConfigFormat::format("%@ %ld\n", {texts_->printerText(7), error->code}) +
+           ConfigFormat::format("%@ %@\n", {texts_->printerText(8), error->message});
+}
+
+std::string LogPrettyPrinter::dictionary(const nlohmann::json& value, int level, int depth) const {
+    if (!value.is_object() || value.empty()) {
+        return "{}";
+    }
+    if (depth <= 0) {
+        return "{" + ConfigFormat::format(texts_->printerText(10), {value.size()}) + "}";
+    }
+    // nlohmann::json keeps object keys in ascending order.
+    std::string out = "{\n";
+    for (const auto& [key, member] : value.items()) {
+        const std::string shown =
+            isMasked(key) ? texts_->maskText : nested(member, level + 1, depth - 1);
+        out += ConfigFormat::format("%@%@: %@\n", {indentation(level + 1), key, shown});
+    }
+    out += indentation(level) + "}";
+    return out;
+}
+
+std::string LogPrettyPrinter::array(const nlohmann::json& value, int level, int depth) const {
+    if (!value.is_array() || value.empty()) {
+        return "[]";
+    }
+    if (depth <= 0) {
+        return "[" + ConfigFormat::format(texts_->printerText(10), {value.size()}) + "]";
+    }
+    const bool flat = value.size() <= 3 &&
+                      std::none_of(value.begin(), value.end(),
+                                   [](const auto& e) { return e.is_object() || e.is_array(); });
+    if (flat) {
+        std::string joined;
+        for (const auto& element : value) {
+            if (!joined.empty()) {
+                joined += ", ";
+            }
+            joined += shortForm(element);
+        }
+        return "[" + joined + "]";
+    }
+    std::string out = "[\n";
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        out += ConfigFormat::format(
+            "%@[%ld]: %@\n", {indentation(level + 1), i, nested(value[i], level + 1, depth - 1)});
+    }
+    out += indentation(level) + "]";
+    return out;
+}
+
+std::string LogPrettyPrinter::nested(const nlohmann::json& value, int level, int depth) const {
+    if (value.is_object()) {
+        return dictionary(value, level, depth);
+    }
+    if (value.is_array()) {
+        return array(value, level, depth);
+    }
+    return shortForm(value);
+}
+
+std::string LogPrettyPrinter::shortForm(const nlohmann::json& value) const {
+    switch (value.type()) {
+        case nlohmann::json::value_t::string:
+            return "\"" + value.get<std::string>() + "\"";
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned:
+        case nlohmann::json::value_t::number_float:
+            return dumped(value);
+        case nlohmann::json::value_t::binary:
+            return ConfigFormat::format(texts_->printerText(11), {value.get_binary().size()});
+        case nlohmann::json::value_t::null:
+            return texts_->printerText(1);
+        default: {
+            const std::string text = dumped(value);
+            if (Utf8::length(text) <= kShortFormLength) {
+                return text;
+            }
+            return std::string(Utf8::prefix(text, kShortFormLength)) + texts_->printerText(13);
+        }
+    }
+}
+
+}  // namespace sdk

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/FormatArgument.h"
+#include "foundation/logging/LogDestination.h"
+#include "foundation/logging/LogLevel.h"
+
+namespace sdk {
+
+// A log format: a text of the code or of the configuration, or none (an absent entry), which
+// logs nothing.
+struct LogFormat {
+    LogFormat(const char* text)
+        : text(text ? std::optional<std::string_view>(text) : std::nullopt) {}
+    LogFormat(std::string_view text) : text(text) {}
+    LogFormat(const std::string& text) : text(text) {}
+    LogFormat(const std::optional<std::string>& entry)
+        : text(entry ? std::optional<std::string_view>(*entry) : std::nullopt) {}
+
+    std::optional<std::string_view> text;
+};
+
+// The one logger of the process. A call builds its message on the caller's thread and hands it
+// to every destination whose minimum it reaches; formatting and writing happen on each
+// destination's queue.
+//
+// The set of destinations may change on one thread while others log: it is kept behind a lock
+// and each call walks a snapshot of it.
+class SDKLogger {
+  public:
+    static SDKLogger& shared();
+
+    // The format is filled by the configuration's placeholders (%@, %d, %ld, ...).
+    static void log(LogLevel level, const char* file, const char* function, unsigned line,
+                    const nlohmann::json& context, LogFormat format,
+                    std::initializer_list<FormatArgument> arguments = {});
+    // The same with the message already built.
+    static void logMessage(LogLevel level, const char* file, const char* function, unsigned line,
+                           const nlohmann::json& context, std::string message);
+
+    // Adds the destination unless the set holds it already (then answers false).
+    bool addDestination(std::shared_ptr<LogDestination> destination);
+    // Answers whether the destination was in the set.
+    bool removeDestination(const std::shared_ptr<LogDestination>& destination);
+    void removeAllDestinations();
+    std::size_t destinationCount() const;
+    // Waits until every destination has written what it was given so far.
+    void drainAll() const;
+
+    // Empty on the main thread, else the thread's name.
+    static std::string currentThreadName();
+    // "name(args)" gives "name()"; a text without "(" gets "()" appended.
+    static std::string shortFunctionName(std::string_view function);
+
+  private:
+    using DestinationList = std::vector<std::shared_ptr<LogDestination>>;
+
+    SDKLogger();
+    std::shared_ptr<const DestinationList> snapshot() const;
+
+    mutable std::mutex mutex_;
+    std::shared_ptr<const DestinationList> destinations_;
+};
+
+}  // namespace sdk
+
+// Logs with the calling source file, function and line: SDK_LOG(LogLevels::kStep, format, args...).
+#define SDK_LOG(level, format, ...) \
+    ::sdk::SDKLogger::log((level), __FILE__, __func__, __LINE__, nullptr, (format), {__VA_ARGS__})
