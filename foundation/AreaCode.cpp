@@ -1,0 +1,20 @@
+#include "foundation/AreaCode.h"
+
+#include "foundation/SDKConfig.h"
+
+namespace sdk {
+
+const FieldTable<AreaCode>& AreaCode::fields() {
+    static const FieldTable<AreaCode> table{
+        {"name", &AreaCode::name},
+        {"regionCode", &AreaCode::regionCode},
+        {"areaCode", &AreaCode::areaCode},
+    };
+    return table;
+}
+
+const nlohmann::json& AreaCode::keyMapping() {
+    return SDKConfig::shared().strings().areaCodeKeyMap;
+}
+
+}  // namespace sdk

@@ -1,0 +1,195 @@
+#include "foundation/BundleResourceLoader.h"
+
+#include <iostream>
+#include <system_error>
+
+#include "foundation/KeyPrefixedXor.h"
+#include "foundation/SDKConfig.h"
+#include "platform/device/Locale.h"
+#include "platform/runtime/AtomicFile.h"
+#include "platform/runtime/Bundle.h"
+
+namespace sdk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void report(const std::string& subject, std::string_view problem) {
+    std::cerr << "BundleResourceLoader: " << subject << ": " << problem << "\n";
+}
+
+std::optional<fs::path> sharedResourceBundlePath() {
+    const platform::Bundle& mainBundle = platform::Bundle::main();
+    const std::optional<std::string> tag = SDKConfig::shared().sdkTag();
+    if (!tag || tag->empty()) {
+        report(mainBundle.path().string(), "no SDK tag is set, so there is no resource bundle");
+        return std::nullopt;
+    }
+    auto path = mainBundle.pathForResource(*tag, "bundle");
+    if (!path) {
+        report((mainBundle.path() / (*tag + ".bundle")).string(), "the resource bundle is missing");
+    }
+    return path;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+std::optional<std::string> textEntry(const nlohmann::json& object, std::string_view key) {
+    if (!object.is_object()) {
+        return std::nullopt;
+    }
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_string()) {
+        return std::nullopt;
+    }
+    return found->get<std::string>();
+}
+
+}  // namespace
+
+const BundleResourceLoader& BundleResourceLoader::shared() {
+    static const BundleResourceLoader loader(sharedResourceBundlePath());
+    return loader;
+}
+
+BundleResourceLoader::BundleResourceLoader(std::optional<fs::path> resourceBundlePath,
+                                           LanguageSource preferredLanguages)
+    : resourceBundlePath_(std::move(resourceBundlePath)),
+      preferredLanguages_(preferredLanguages
+                              ? std::move(preferredLanguages)
+                              : LanguageSource(platform::Locale::preferredLanguages)) {}
+
+std::optional<nlohmann::json> BundleResourceLoader::jsonAtPath(const fs::path& path) {
+    std::error_code error;
+    if (!fs::exists(path, error)) {
+        report(path.string(), "the file is missing");
+        return std::nullopt;
+    }
+    const std::optional<std::string> bytes = platform::AtomicFile::read(path);
+    if (!bytes) {
+        report(path.string(), "the file cannot be read");
+        return std::nullopt;
+    }
+    nlohmann::json plain = nlohmann::json::parse(*bytes, nullptr, false);
+    if (!plain.is_discarded() && !plain.is_null()) {
+        return plain;
+    }
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+    if (auto decoded = KeyPrefixedXor::decodedJson({data, bytes->size()});
+        decoded && !decoded->is_null()) {
+        return decoded;
+    }
+    report(path.string(), "the " + std::to_string(bytes->size()) +
+                              " bytes are neither JSON nor key-prefixed XOR JSON");
+    return std::nullopt;
+}
+
+std::optional<fs::path> BundleResourceLoader::resourcePath(const std::optional<std::string>& name,
+                                                           std::string_view role) const {
+    if (!resourceBundlePath_) {
+        return std::nullopt;  // reported where the bundle was looked up
+    }
+    if (!name || name->empty()) {
+        report((*resourceBundlePath_ / kMainFileName).string(),
+               "no file name is configured for the " + std::string(role));
+        return std::nullopt;
+    }
+    return *resourceBundlePath_ / *name;
+}
+
+nlohmann::json BundleResourceLoader::readObject(const std::optional<fs::path>& path) const {
+    if (!path) {
+        return nullptr;
+    }
+    auto json = jsonAtPath(*path);
+    if (json && !json->is_object()) {
+        report(path->string(), "the file does not hold a JSON object");
+        return nullptr;
+    }
+    return json ? std::move(*json) : nlohmann::json();
+}
+
+const nlohmann::json& BundleResourceLoader::mainConfiguration() const {
+    std::call_once(mainOnce_, [this] {
+        main_ = readObject(resourcePath(std::string(kMainFileName), "main configuration"));
+    });
+    return main_;
+}
+
+const nlohmann::json& BundleResourceLoader::resolvedTexts() const {
+    std::call_once(textsOnce_, [this] {
+        texts_ = nlohmann::json::object();
+        const nlohmann::json file =
+            readObject(resourcePath(textEntry(mainConfiguration(), "textsFileName"), "texts"));
+        if (!file.is_object()) {
+            return;
+        }
+        const std::string language = preferredTextLanguage();
+        for (const auto& [key, translations] : file.items()) {
+            if (!translations.is_object()) {
+                continue;
+            }
+            const auto text = translations.find(language);
+            if (text != translations.end()) {
+                texts_[key] = *text;
+            }
+        }
+    });
+    return texts_;
+}
+
+const nlohmann::json& BundleResourceLoader::listFile() const {
+    std::call_once(listOnce_, [this] {
+        const auto path = resourcePath(textEntry(mainConfiguration(), "listFileName"), "list");
+        if (!path) {
+            return;
+        }
+        auto json = jsonAtPath(*path);
+        if (json && !json->is_array()) {
+            report(path->string(), "the file does not hold a JSON array");
+        } else if (json) {
+            list_ = std::move(*json);
+        }
+    });
+    return list_;
+}
+
+std::string BundleResourceLoader::preferredTextLanguage() const {
+    const std::vector<std::string> preferred = preferredLanguages_();
+    return preferredTextLanguage(preferred.empty() ? std::string_view() : preferred.front(),
+                                 textEntry(mainConfiguration(), "supportedLanguages").value_or(""));
+}
+
+std::string BundleResourceLoader::preferredTextLanguage(std::string_view preferredLanguage,
+                                                        std::string_view supportedLanguages) {
+    std::optional<std::string_view> fallback;
+    std::size_t start = 0;
+    while (start <= supportedLanguages.size()) {
+        std::size_t comma = supportedLanguages.find(',', start);
+        if (comma == std::string_view::npos) {
+            comma = supportedLanguages.size();
+        }
+        // Blank codes are skipped: an empty code would be found in every identifier.
+        const std::string_view code = trimmed(supportedLanguages.substr(start, comma - start));
+        if (!code.empty()) {
+            if (!fallback) {
+                fallback = code;
+            }
+            if (preferredLanguage.find(code) != std::string_view::npos) {
+                return std::string(code);
+            }
+        }
+        start = comma + 1;
+    }
+    return std::string(fallback.value_or(std::string_view()));
+}
+
+}  // namespace sdk
