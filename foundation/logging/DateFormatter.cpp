@@ -67,10 +67,20 @@ DateFormatter::DateFormatter(std::string_view pattern, Zone zone) : zone_(zone) 
                 i += 2;
                 continue;
             }
-            const std::size_t end = pattern.find('\'', i + 1);
-            const std::size_t stop = end == std::string_view::npos ? pattern.size() : end;
-            appendLiteral(pattern.substr(i + 1, stop - i - 1));
-            i = stop == pattern.size() ? stop : stop + 1;
+            // Quoted text up to the closing quote; inside it, '' is a quote too.
+            std::string quoted;
+            for (++i; i < pattern.size(); ++i) {
+                if (pattern[i] != '\'') {
+                    quoted += pattern[i];
+                } else if (i + 1 < pattern.size() && pattern[i + 1] == '\'') {
+                    quoted += '\'';
+                    ++i;
+                } else {
+                    ++i;
+                    break;
+                }
+            }
+            appendLiteral(quoted);
         } else if (isFieldLetter(c)) {
             std::size_t j = i;
             while (j < pattern.size() && pattern[j] == c) {

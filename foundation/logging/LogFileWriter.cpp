@@ -74,7 +74,7 @@ bool LogFileWriter::open(const std::filesystem::path& file) {
     close();
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         return false;
     }

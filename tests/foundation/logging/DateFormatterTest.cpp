@@ -1,0 +1,45 @@
+#include "foundation/logging/DateFormatter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using sdk::DateFormatter;
+using namespace std::chrono;
+
+// 2026-03-04 05:06:07.089 UTC
+const DateFormatter::TimePoint kMoment = sys_days{year{2026} / March / 4} + 5h + 6min + 7s + 89ms;
+
+TEST(DateFormatterTest, FormatsPatterns) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"yyyy-MM-dd HH:mm:ss.SSS", "2026-03-04 05:06:07.089"},
+        {"yyyy-MM-dd", "2026-03-04"},
+        {"d MMM yyyy", "4 Mar 2026"},
+        {"d MMMM yy", "4 March 26"},
+        {"'day' d 'at' H:m", "day 4 at 5:6"},
+        {"HH'h''s'", "05h's"},
+        {"S", "0"},
+    };
+    for (const auto& [pattern, expected] : cases) {
+        EXPECT_EQ(DateFormatter(pattern, DateFormatter::Zone::Utc).format(kMoment), expected)
+            << pattern;
+    }
+}
+
+TEST(DateFormatterTest, ParsesWhatItFormatsAndRefusesTheRest) {
+    const DateFormatter full("yyyy-MM-dd HH:mm:ss.SSS", DateFormatter::Zone::Utc);
+    EXPECT_EQ(full.parse("2026-03-04 05:06:07.089"), kMoment);
+    const DateFormatter day("yyyy-MM-dd", DateFormatter::Zone::Utc);
+    EXPECT_EQ(day.parse("2026-03-04"), sys_days{year{2026} / March / 4});
+    EXPECT_EQ(DateFormatter("d MMM yyyy", DateFormatter::Zone::Utc).parse("4 Mar 2026"),
+              sys_days{year{2026} / March / 4});
+    for (const char* text :
+         {"2026-02-30", "2026-13-01", "2026-3-04", "2026-03-04x", "notes", "", "2026-03"}) {
+        EXPECT_FALSE(day.parse(text)) << text;
+    }
+    // The local zone round-trips too.
+    const DateFormatter local("yyyy-MM-dd HH:mm:ss.SSS");
+    EXPECT_EQ(local.parse(local.format(kMoment)), kMoment);
+}
+
+}  // namespace

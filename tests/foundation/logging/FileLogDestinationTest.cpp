@@ -1,0 +1,230 @@
+#include "foundation/logging/FileLogDestination.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "LogTestTexts.h"
+#include "foundation/Base64.h"
+#include "foundation/ConfigFormat.h"
+#include "foundation/KeyPrefixedXor.h"
+#include "foundation/logging/SDKLogger.h"
+#include "foundation/logging/ScrambledLine.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using sdk::FileLogDestination;
+
+std::string contents(const fs::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+void write(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void setAge(const fs::path& file, std::chrono::hours age) {
+    const auto when = std::chrono::file_clock::now() - age;
+    fs::last_write_time(file, when);
+}
+
+class FileLogDestinationTest : public testing::Test {
+  protected:
+    void TearDown() override { sdk::SDKLogger::shared().removeAllDestinations(); }
+
+    std::shared_ptr<FileLogDestination> makeDestination(bool scrambles = true) {
+        auto destination = std::make_shared<FileLogDestination>(folder(), logtest::shippedTexts());
+        destination->setScramblesLines(scrambles);
+        destination->setMinimumLevel(0);
+        return destination;
+    }
+    fs::path folder() const { return temp_.path() / "Documents" / "Logs"; }
+
+    testsupport::TempDir temp_;
+};
+
+TEST_F(FileLogDestinationTest, LoggedLinesRoundTripThroughTheScrambledDayFile) {
+    auto destination = makeDestination();
+    sdk::SDKLogger::shared().addDestination(destination);
+    const std::vector<std::string> messages = {"plain ascii", "Привет, 世界 🎮",
+                                               "two\nlines in one message", "%@ stays %d"};
+    for (const auto& message : messages) {
+        sdk::SDKLogger::logMessage(sdk::LogLevels::kLevel31, "File.cpp", "step(int)", 9, nullptr,
+                                   message);
+    }
+    destination->drain();
+
+    // The first line created the folder and the day file.
+    const fs::path file = destination->currentFile();
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(file.parent_path(), folder());
+    const auto stored = splitLines(contents(file));
+    ASSERT_EQ(stored.size(), messages.size());
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        // Base64 of a 16-byte key and the masked line: no clear text in the file.
+        const auto bytes = sdk::Base64::decoded(stored[i]);
+        ASSERT_TRUE(bytes) << stored[i];
+        const auto plain = sdk::KeyPrefixedXor::decoded(*bytes);
+        const std::string line(plain.begin(), plain.end());
+        EXPECT_EQ(bytes->size(), sdk::KeyPrefixedXor::kKeyLength + line.size());
+        EXPECT_TRUE(line.ends_with("[step():9] " + messages[i])) << line;
+        EXPECT_EQ(stored[i].find("ascii"), std::string::npos);
+    }
+
+    std::string expected;
+    for (const auto& line : stored) {
+        expected += *sdk::ScrambledLine::decoded(line) + "\n";
+    }
+    EXPECT_EQ(destination->readFile(file), expected);
+    EXPECT_NE(expected.find("Привет, 世界 🎮\n"), std::string::npos);
+    EXPECT_EQ(destination->logTextForDate(std::chrono::system_clock::now()), expected);
+    EXPECT_EQ(destination->logTextForDate(std::nullopt), "");
+}
+
+TEST_F(FileLogDestinationTest, LinesReachTheFileInCallOrder) {
+    auto destination = makeDestination();
+    sdk::SDKLogger::shared().addDestination(destination);
+    constexpr int kCount = 5000;  // more than one gathered write
+    for (int i = 0; i < kCount; ++i) {
+        SDK_LOG(sdk::LogLevels::kDetail, "line %d of a run that fills the buffer a few times", i);
+    }
+    destination->drain();
+    const auto lines = splitLines(destination->readFile(destination->currentFile()));
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kCount));
+    for (int i = 0; i < kCount; ++i) {
+        ASSERT_NE(lines[static_cast<std::size_t>(i)].find("line " + std::to_string(i) + " of"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(FileLogDestinationTest, ReadingSkipsLinesThatDoNotDecode) {
+    auto destination = makeDestination();
+    const fs::path file = folder() / "2026-01-02";
+    ASSERT_TRUE(destination->appendLine("first good line", file));
+    const std::string notUtf8 =
+        sdk::Base64::encoded(*sdk::KeyPrefixedXor::encoded(std::vector<std::uint8_t>{0xff, 0xfe}));
+    const std::string keyOnly = sdk::Base64::encoded(std::vector<std::uint8_t>(16, 7));
+    ASSERT_TRUE(
+        destination->writeData("not base64 at all!\n" + notUtf8 + "\n" + keyOnly + "\n\n", file));
+    ASSERT_TRUE(destination->appendLine("second good line", file));
+    EXPECT_EQ(destination->readFile(file), "first good line\nsecond good line\n");
+
+    // An append cut short leaves a tail without its line feed: it is not read, and the next
+    // writer cuts it off so its own line stays whole.
+    const std::string good = *sdk::ScrambledLine::encoded("third good line");
+    std::ofstream(file, std::ios::app) << good.substr(0, 12);
+    EXPECT_EQ(destination->readFile(file), "first good line\nsecond good line\n");
+    auto next = makeDestination();
+    ASSERT_TRUE(next->appendLine("fourth good line", file));
+    EXPECT_EQ(next->readFile(file), "first good line\nsecond good line\nfourth good line\n");
+
+    EXPECT_EQ(destination->readFile(folder() / "missing"), "");
+}
+
+TEST_F(FileLogDestinationTest, PlainLinesAreStoredAsTheyAre) {
+    auto destination = makeDestination(false);
+    const fs::path file = folder() / "plain";
+    ASSERT_TRUE(destination->appendLine("as it is", file));
+    EXPECT_EQ(contents(file), "as it is\n");
+    EXPECT_EQ(destination->readFile(file), "as it is\n");
+}
+
+TEST_F(FileLogDestinationTest, FailedWritesAnswerFalseAndRemovedFilesComeBack) {
+    auto destination = makeDestination();
+    // The folder's place is taken by a file: nothing can be created there.
+    write(folder(), "in the way");
+    EXPECT_FALSE(destination->appendLine("lost", folder() / "2026-01-01"));
+    EXPECT_FALSE(destination->appendLine("lost", fs::path()));
+    EXPECT_FALSE(destination->appendLine("", folder() / "2026-01-01"));  // nothing to scramble
+    fs::remove(folder());
+
+    const fs::path file = folder() / "2026-01-01";
+    ASSERT_TRUE(destination->appendLine("before removal", file));
+    fs::remove_all(folder());
+    ASSERT_TRUE(destination->appendLine("after removal", file));
+    EXPECT_EQ(destination->readFile(file), "after removal\n");
+}
+
+TEST_F(FileLogDestinationTest, PurgeDeletesFilesOlderThanKeepDays) {
+    struct Case {
+        int keepDays;
+        std::string name;
+        std::chrono::hours age;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {0, "2026-01-01", 24h * 30, true},   // 0 keeps everything
+        {-3, "2026-01-01", 24h * 30, true},  // so does any number below 1
+        {7, "2026-01-01", 24h * 8, false},   // created eight days ago
+        {7, "2026-01-02", 24h * 6, true},
+        {7, "2026-01-03", 24h * 7 - 1h, true},
+        {7, "notes", 24h * 8, false},  // a name that is no date: its age decides
+        {7, "readme", 1h, true},
+        {1, "2026-01-04", 25h, false},
+    };
+    for (const Case& c : cases) {
+        auto destination = makeDestination();
+        destination->setKeepDays(c.keepDays);
+        const fs::path file = folder() / c.name;
+        ASSERT_TRUE(destination->appendLine("x line", file));
+        setAge(file, c.age);
+        destination->purgeOldFiles();
+        EXPECT_EQ(fs::exists(file), c.kept) << c.keepDays << " days, " << c.name;
+        fs::remove_all(folder());
+    }
+}
+
+TEST_F(FileLogDestinationTest, ListingDatesAndJoinedTexts) {
+    auto destination = makeDestination();
+    const fs::path older = folder() / "2026-03-01";
+    const fs::path newer = folder() / "2026-03-02";
+    const fs::path odd = folder() / "exported";
+    ASSERT_TRUE(destination->appendLine("old day", older));
+    ASSERT_TRUE(destination->appendLine("new day", newer));
+    ASSERT_TRUE(destination->appendLine("odd name", odd));
+    write(folder() / ".hidden", "x\n");
+    fs::create_directories(folder() / "subfolder");
+    write(folder() / "empty", "");
+    setAge(older, 48h);
+    setAge(newer, 24h);
+    setAge(odd, 12h);
+    setAge(folder() / "empty", 1h);
+
+    EXPECT_EQ(destination->logFiles(),
+              (std::vector<fs::path>{folder() / "empty", odd, newer, older}));
+
+    const auto dates = destination->logDates();
+    const sdk::DateFormatter days("yyyy-MM-dd");
+    ASSERT_EQ(dates.size(), 2u);  // "exported" and "empty" are no dates
+    EXPECT_EQ(days.format(dates[0]), "2026-03-02");
+    EXPECT_EQ(days.format(dates[1]), "2026-03-01");
+
+    const auto header = [](const std::string& name) {
+        return sdk::ConfigFormat::format(logtest::shippedTexts()->fileHeaderFormat, {name}) + "\n";
+    };
+    EXPECT_EQ(destination->allLogText(), header("exported") + "odd name\n\n" +
+                                             header("2026-03-02") + "new day\n\n" +
+                                             header("2026-03-01") + "old day\n\n");
+    const std::string raw = destination->allRawLogText();
+    EXPECT_EQ(raw.find("new day"), std::string::npos);
+    EXPECT_EQ(raw, header("exported") + contents(odd) + "\n" + header("2026-03-02") +
+                       contents(newer) + "\n" + header("2026-03-01") + contents(older) + "\n");
+}
+
+}  // namespace

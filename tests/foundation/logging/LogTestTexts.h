@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "foundation/BundleResourceLoader.h"
+#include "foundation/CoreStringTable.h"
+#include "foundation/ModelMapping.h"
+#include "foundation/logging/LogTexts.h"
+
+namespace logtest {
+
+// The log texts of the configuration file the app ships.
+inline std::shared_ptr<const sdk::LogTexts> shippedTexts() {
+    static const auto texts = [] {
+        const auto file =
+            std::filesystem::path(__FILE__).parent_path() / "../../../config/sdk-config.json";
+        const auto json = sdk::BundleResourceLoader::jsonAtPath(file);
+        const auto strings = sdk::modelFromJson<sdk::CoreStringTable>(json.value_or(nullptr));
+        return std::make_shared<const sdk::LogTexts>(
+            sdk::LogTexts::fromStrings(strings.value_or(sdk::CoreStringTable{})));
+    }();
+    return texts;
+}
+
+}  // namespace logtest

@@ -1,0 +1,221 @@
+#include "foundation/logging/SDKLogger.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "LogTestTexts.h"
+#include "platform/runtime/MainLoop.h"
+
+namespace {
+
+using sdk::LogLevel;
+using namespace sdk::LogLevels;
+
+// Keeps what it is sent, with the thread it ran on.
+class RecordingDestination final : public sdk::LogDestination {
+  public:
+    RecordingDestination() : LogDestination(logtest::shippedTexts()) {}
+    ~RecordingDestination() override { drain(); }
+
+    std::string send(const sdk::LogRecord& record) override {
+        std::string line = LogDestination::send(record);
+        std::lock_guard lock(mutex_);
+        lines_.push_back(line);
+        records_.push_back(record);
+        onQueue_.push_back(std::this_thread::get_id() != caller_);
+        return line;
+    }
+    std::vector<std::string> lines() {
+        drain();
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+    std::vector<sdk::LogRecord> records() {
+        drain();
+        std::lock_guard lock(mutex_);
+        return records_;
+    }
+    std::size_t countWithoutWaiting() {
+        std::lock_guard lock(mutex_);
+        return lines_.size();
+    }
+    std::vector<bool> ranOffCaller() {
+        drain();
+        std::lock_guard lock(mutex_);
+        return onQueue_;
+    }
+
+  private:
+    std::thread::id caller_ = std::this_thread::get_id();
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+    std::vector<sdk::LogRecord> records_;
+    std::vector<bool> onQueue_;
+};
+
+class SDKLoggerTest : public testing::Test {
+  protected:
+    // The loop's thread is the main thread.
+    void SetUp() override { platform::MainLoop::shared(); }
+    void TearDown() override { logger().removeAllDestinations(); }
+    static sdk::SDKLogger& logger() { return sdk::SDKLogger::shared(); }
+    static void log(LogLevel level, const char* message) {
+        sdk::SDKLogger::log(level, "dir/File.cpp", "run(int)", 42, nullptr, "%@", {message});
+    }
+};
+
+TEST_F(SDKLoggerTest, MessageReachesDestinationsWhoseMinimumItMeets) {
+    struct Case {
+        LogLevel level;
+        LogLevel minimum;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {kLevel7, 0, true},         {kLevel7, kLevel31, false}, {kLevel31, 0, true},
+        {kLevel31, kLevel31, true}, {kLevel1, kLevel3, false},  {kLevel15, kLevel7, true},
+        {kAll, kLevel31, true},     {kLevel31, kAll, false},    {kAll, kAll, true},
+        {kLevel3, kLevel3, true},
+    };
+    for (const Case& c : cases) {
+        auto destination = std::make_shared<RecordingDestination>();
+        destination->setMinimumLevel(c.minimum);
+        ASSERT_TRUE(logger().addDestination(destination));
+        log(c.level, "hello");
+        EXPECT_EQ(destination->lines().size(), c.taken ? 1u : 0u)
+            << "level " << c.level << " minimum " << c.minimum;
+        logger().removeAllDestinations();
+    }
+}
+
+TEST_F(SDKLoggerTest, LineCarriesMarkerTimeFunctionLineAndMessage) {
+    const auto texts = logtest::shippedTexts();
+    auto destination = std::make_shared<RecordingDestination>();
+    destination->setMinimumLevel(0);
+    logger().addDestination(destination);
+    sdk::SDKLogger::log(kLevel31, "dir/File.cpp", "run(int)", 42, nullptr, "sent %@ in %d ms",
+                        {"init", 17});
+    sdk::SDKLogger::log(12345, "dir/File.cpp", "plain", 7, nullptr, "odd level");
+
+    const auto lines = destination->lines();
+    ASSERT_EQ(lines.size(), 2u);
+    const std::string& marker = texts->levelMarker(kLevel31);
+    ASSERT_FALSE(marker.empty());
+    EXPECT_EQ(lines[0].rfind(marker + " ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("[run():42] sent init in 17 ms"), std::string::npos) << lines[0];
+    // A level that is none of the six has no marker: the line starts with the separator.
+    EXPECT_EQ(lines[1].rfind(" ", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find("[plain():7] odd level"), std::string::npos) << lines[1];
+    EXPECT_EQ(destination->nameForLevel(kAll), texts->levelName(kAll));
+    EXPECT_EQ(destination->markerForLevel(99), "");
+}
+
+TEST_F(SDKLoggerTest, ShortFunctionNames) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"run", "run()"},
+        {"run(int, char)", "run()"},
+        {"void sdk::Foo::bar(std::function<void(int)>)", "void sdk::Foo::bar()"},
+        {"", "()"},
+    };
+    for (const auto& [function, expected] : cases) {
+        EXPECT_EQ(sdk::SDKLogger::shortFunctionName(function), expected) << function;
+    }
+}
+
+TEST_F(SDKLoggerTest, DestinationSetRefusesDuplicatesAndReportsRemoval) {
+    auto a = std::make_shared<RecordingDestination>();
+    auto b = std::make_shared<RecordingDestination>();
+    EXPECT_TRUE(logger().addDestination(a));
+    EXPECT_FALSE(logger().addDestination(a));
+    EXPECT_TRUE(logger().addDestination(b));
+    EXPECT_EQ(logger().destinationCount(), 2u);
+    EXPECT_TRUE(logger().removeDestination(a));
+    EXPECT_FALSE(logger().removeDestination(a));
+    EXPECT_EQ(logger().destinationCount(), 1u);
+    logger().removeAllDestinations();
+    EXPECT_EQ(logger().destinationCount(), 0u);
+    log(kAll, "nobody listens");  // formats and writes nothing
+    EXPECT_TRUE(a->lines().empty());
+    EXPECT_TRUE(b->lines().empty());
+}
+
+TEST_F(SDKLoggerTest, AbsentFormatLogsNothing) {
+    auto destination = std::make_shared<RecordingDestination>();
+    destination->setMinimumLevel(0);
+    logger().addDestination(destination);
+    sdk::SDKLogger::log(kAll, __FILE__, __func__, __LINE__, nullptr, std::optional<std::string>());
+    sdk::SDKLogger::log(kAll, __FILE__, __func__, __LINE__, nullptr,
+                        static_cast<const char*>(nullptr));
+    EXPECT_TRUE(destination->lines().empty());
+}
+
+TEST_F(SDKLoggerTest, AsynchronousLinesKeepCallOrderAndRunOnTheQueue) {
+    auto destination = std::make_shared<RecordingDestination>();
+    destination->setMinimumLevel(0);
+    logger().addDestination(destination);
+    constexpr int kCount = 2000;
+    for (int i = 0; i < kCount; ++i) {
+        SDK_LOG(kDetail, "n=%d", i);
+    }
+    const auto records = destination->records();
+    ASSERT_EQ(records.size(), static_cast<std::size_t>(kCount));
+    for (int i = 0; i < kCount; ++i) {
+        ASSERT_EQ(records[static_cast<std::size_t>(i)].message, "n=" + std::to_string(i));
+    }
+    EXPECT_EQ(records[0].function, "TestBody()");
+    EXPECT_EQ(records[0].file, __FILE__);
+    for (const bool offCaller : destination->ranOffCaller()) {
+        ASSERT_TRUE(offCaller);
+    }
+}
+
+TEST_F(SDKLoggerTest, SynchronousDestinationHasWrittenWhenTheCallReturns) {
+    auto destination = std::make_shared<RecordingDestination>();
+    destination->setMinimumLevel(0);
+    destination->setAsynchronous(false);
+    logger().addDestination(destination);
+    log(kLevel31, "one");
+    log(kLevel31, "two");
+    EXPECT_EQ(destination->countWithoutWaiting(), 2u);
+}
+
+TEST_F(SDKLoggerTest, DestinationsChangeWhileOtherThreadsLog) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> logged{0};
+    std::vector<std::thread> loggers;
+    for (int t = 0; t < 4; ++t) {
+        loggers.emplace_back([&] {
+            while (!stop.load()) {
+                log(kLevel31, "busy");
+                logged.fetch_add(1);
+            }
+        });
+    }
+    auto kept = std::make_shared<RecordingDestination>();
+    kept->setMinimumLevel(0);
+    logger().addDestination(kept);
+    for (int round = 0; round < 200; ++round) {
+        auto passing = std::make_shared<RecordingDestination>();
+        logger().addDestination(passing);
+        logger().removeDestination(passing);  // freed here or by the last logging thread
+    }
+    while (logged.load() < 1000) {
+        std::this_thread::yield();
+    }
+    stop = true;
+    for (auto& thread : loggers) {
+        thread.join();
+    }
+    EXPECT_FALSE(kept->lines().empty());
+    for (const auto& record : kept->records()) {
+        ASSERT_EQ(record.message, "busy");
+        ASSERT_FALSE(record.thread.empty());  // logged off the main thread
+    }
+    log(kLevel31, "from main");
+    EXPECT_EQ(kept->records().back().thread, "");
+}
+
+}  // namespace
