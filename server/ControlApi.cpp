@@ -1,0 +1,234 @@
+#include "server/ControlApi.h"
+
+#include <ctime>
+
+#include "server/RandomText.h"
+#include "server/ServerLog.h"
+
+namespace server {
+namespace {
+
+nlohmann::json problem(int& status, int code, const std::string& message) {
+    status = code;
+    return {{"error", message}};
+}
+
+}  // namespace
+
+ControlApi::ControlApi(ServerContext& context) : context_(context) {}
+
+bool ControlApi::isLoopback(const std::string& address) {
+    return address.rfind("127.", 0) == 0 || address == "::1" || address == "::ffff:127.0.0.1";
+}
+
+void ControlApi::route(httplib::Server& server, const char* method, const std::string& name,
+                       Handler handler) {
+    auto wrapped = [handler = std::move(handler)](const httplib::Request& request,
+                                                  httplib::Response& response) {
+        int status = 200;
+        nlohmann::json body = nlohmann::json::object();
+        if (!request.body.empty()) {
+            body = nlohmann::json::parse(request.body, nullptr, false);
+        }
+        nlohmann::json answer;
+        if (body.is_discarded()) {
+            answer = problem(status, 400, "the body is not JSON");
+        } else {
+            answer = handler(body, request, status);
+        }
+        if (status >= 400) {
+            ServerLog::line("control " + request.method + " " + request.path + ": " +
+                            answer.value("error", std::string()));
+        }
+        response.status = status;
+        response.set_content(answer.dump(), "application/json");
+    };
+    const std::string path = std::string(kPrefix) + name;
+    const std::string verb = method;
+    if (verb == "GET") {
+        server.Get(path, wrapped);
+    } else if (verb == "POST") {
+        server.Post(path, wrapped);
+    } else if (verb == "PUT") {
+        server.Put(path, wrapped);
+    } else {
+        server.Delete(path, wrapped);
+    }
+}
+
+void ControlApi::registerIn(httplib::Server& server) {
+    auto objectOnly = [](const nlohmann::json& body, int& status,
+                         const std::function<void()>& apply) -> nlohmann::json {
+        if (!body.is_object()) {
+            return problem(status, 400, "the body must be a JSON object");
+        }
+        apply();
+        return {{"ok", true}};
+    };
+    route(server, "GET", "health",
+          [](const nlohmann::json&, const httplib::Request&, int&) -> nlohmann::json {
+              return {{"ok", true}};
+          });
+    route(server, "GET", "init", [this](const nlohmann::json&, const httplib::Request&, int&) {
+        return context_.templates.initAnswer();
+    });
+    route(server, "PUT", "init",
+          [this, objectOnly](const nlohmann::json& body, const httplib::Request&, int& status) {
+              return objectOnly(body, status, [&] { context_.templates.replaceInit(body); });
+          });
+    route(server, "POST", "init",
+          [this, objectOnly](const nlohmann::json& body, const httplib::Request&, int& status) {
+              return objectOnly(body, status, [&] { context_.templates.patchInit(body); });
+          });
+    route(server, "POST", "features",
+          [this, objectOnly](const nlohmann::json& body, const httplib::Request&, int& status) {
+              return objectOnly(body, status, [&] { context_.templates.patchFeatures(body); });
+          });
+    route(server, "POST", "order-answer",
+          [this, objectOnly](const nlohmann::json& body, const httplib::Request&, int& status) {
+              return objectOnly(body, status, [&] { context_.templates.patchOrder(body); });
+          });
+    route(server, "POST", "push-connection",
+          [this, objectOnly](const nlohmann::json& body, const httplib::Request&, int& status) {
+              return objectOnly(body, status, [&] { context_.templates.patchPush(body); });
+          });
+    route(server, "POST", "faults",
+          [this](const nlohmann::json& body, const httplib::Request&, int& status) {
+              return queueFault(body, status);
+          });
+    route(server, "GET", "faults", [this](const nlohmann::json&, const httplib::Request&, int&) {
+        return context_.faults.pending();
+    });
+    route(server, "DELETE", "faults",
+          [this](const nlohmann::json&, const httplib::Request&, int&) -> nlohmann::json {
+              context_.faults.clear();
+              return {{"ok", true}};
+          });
+    route(
+        server, "GET", "received",
+        [this](const nlohmann::json&, const httplib::Request& request, int&) -> nlohmann::json {
+            return {{"requests", context_.state.journal.entries(request.get_param_value("path"))}};
+        });
+    route(server, "DELETE", "received",
+          [this](const nlohmann::json&, const httplib::Request&, int&) -> nlohmann::json {
+              context_.state.journal.clear();
+              return {{"ok", true}};
+          });
+    route(server, "GET", "sms",
+          [this](const nlohmann::json&, const httplib::Request& request, int& status) {
+              return lastSms(request, status);
+          });
+    route(server, "POST", "receipts",
+          [this](const nlohmann::json& body, const httplib::Request&, int& status) {
+              return mintReceipt(body, status);
+          });
+    route(server, "POST", "order-status",
+          [this](const nlohmann::json& body, const httplib::Request&, int& status) {
+              return setOrderStatus(body, status);
+          });
+    route(server, "POST", "expire-tokens",
+          [this](const nlohmann::json& body, const httplib::Request&, int& status) {
+              return expireTokens(body, status);
+          });
+    route(server, "POST", "reset",
+          [this](const nlohmann::json&, const httplib::Request&, int&) -> nlohmann::json {
+              context_.state.reset();
+              context_.faults.clear();
+              context_.templates.reset();
+              ServerLog::line("state reset through the control API");
+              return {{"ok", true}};
+          });
+}
+
+nlohmann::json ControlApi::queueFault(const nlohmann::json& body, int& status) {
+    const std::string path = body.is_object() ? body.value("path", std::string()) : std::string();
+    if (path.empty() || path.front() != '/') {
+        return problem(status, 400, "a fault needs \"path\", the request path it is for");
+    }
+    const auto count = body.value("count", nlohmann::json(1));
+    if (!count.is_number_integer() || count < 1 || count > 1000) {
+        return problem(status, 400, "\"count\" is a number of requests from 1 to 1000");
+    }
+    auto fault = Fault::fromJson(body);
+    if (auto* error = std::get_if<std::string>(&fault)) {
+        return problem(status, 400, *error);
+    }
+    context_.faults.add(path, std::get<Fault>(fault), count.get<int>());
+    ServerLog::line("fault " + std::get<Fault>(fault).kindName() + " queued for the next " +
+                    std::to_string(count.get<int>()) + " requests of " + path);
+    return {{"ok", true}};
+}
+
+nlohmann::json ControlApi::lastSms(const httplib::Request& request, int& status) {
+    const std::string phone = request.get_param_value("phone");
+    if (phone.empty()) {
+        return problem(status, 400, "name the phone: ?phone=NUMBER");
+    }
+    Transaction transaction(context_.state.database);
+    auto sms = context_.state.smsCodes.latest(phone, request.get_param_value("area_code"));
+    if (!sms) {
+        return problem(status, 404, "no SMS code was sent to " + phone);
+    }
+    return {{"phone", sms->phone},
+            {"area_code", sms->areaCode},
+            {"type", sms->type},
+            {"code", sms->code},
+            {"sent_at", sms->sentAt}};
+}
+
+nlohmann::json ControlApi::mintReceipt(const nlohmann::json& body, int& status) {
+    if (!body.is_object() || !body.value("product_id", nlohmann::json()).is_string()) {
+        return problem(status, 400, "a receipt needs \"product_id\"");
+    }
+    nlohmann::json claims{
+        {"product_id", body["product_id"]},
+        {"transaction_id", body.value("transaction_id", "T" + RandomText::hex(8))},
+        {"purchase_date", std::time(nullptr)}};
+    if (body.contains("order_no")) {
+        claims["order_no"] = body["order_no"];
+    }
+    if (!claims["transaction_id"].is_string() ||
+        (claims.contains("order_no") && !claims["order_no"].is_string())) {
+        return problem(status, 400, "\"transaction_id\" and \"order_no\" are texts");
+    }
+    return {{"receipt", context_.receipts.mint(claims)},
+            {"transaction_id", claims["transaction_id"]}};
+}
+
+nlohmann::json ControlApi::setOrderStatus(const nlohmann::json& body, int& status) {
+    const auto value = body.is_object() ? body.value("status", nlohmann::json()) : nlohmann::json();
+    const std::string order = body.is_object() ? body.value("order_no", std::string()) : "";
+    if (order.empty() || !value.is_number_integer() || value < -1 || value > 1) {
+        return problem(status, 400, "needs \"order_no\" and \"status\" (1, -1 or 0)");
+    }
+    Transaction transaction(context_.state.database);
+    if (!context_.state.orders.setStatus(order, value.get<int>())) {
+        return problem(status, 404, "no order " + order);
+    }
+    transaction.commit();
+    return {{"ok", true}};
+}
+
+nlohmann::json ControlApi::expireTokens(const nlohmann::json& body, int& status) {
+    std::optional<std::int64_t> user;
+    if (body.is_object() && body.contains("user_id")) {
+        const auto& id = body["user_id"];
+        if (id.is_number_integer()) {
+            user = id.get<std::int64_t>();
+        } else if (id.is_string() && !id.get<std::string>().empty()) {
+            try {
+                user = std::stoll(id.get<std::string>());
+            } catch (const std::exception&) {
+                return problem(status, 400, "\"user_id\" is not an account id");
+            }
+        } else {
+            return problem(status, 400, "\"user_id\" is not an account id");
+        }
+    }
+    Transaction transaction(context_.state.database);
+    context_.state.users.expireTokens(user);
+    transaction.commit();
+    return {{"ok", true}};
+}
+
+}  // namespace server

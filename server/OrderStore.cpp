@@ -1,0 +1,94 @@
+#include "server/OrderStore.h"
+
+#include "server/RandomText.h"
+
+namespace server {
+
+OrderStore::OrderStore(Database& database) : database_(database) {
+    database_.execute(R"(
+        CREATE TABLE IF NOT EXISTS orders (
+            order_no TEXT PRIMARY KEY,
+            user_id INTEGER NOT NULL,
+            from_web INTEGER NOT NULL,
+            status INTEGER NOT NULL,
+            product_id TEXT NOT NULL,
+            request TEXT NOT NULL,
+            created_at INTEGER NOT NULL);
+        CREATE TABLE IF NOT EXISTS receipts (
+            transaction_id TEXT PRIMARY KEY,
+            order_no TEXT NOT NULL,
+            receipt TEXT NOT NULL,
+            verified_at INTEGER NOT NULL);
+    )");
+}
+
+OrderRecord OrderStore::create(std::int64_t userId, bool fromWebPage, const std::string& productId,
+                               const nlohmann::json& request, std::int64_t now) {
+    OrderRecord order{"PO" + std::to_string(now) + RandomText::hex(6),
+                      userId,
+                      fromWebPage,
+                      kPending,
+                      productId,
+                      request};
+    Statement(database_,
+              "INSERT INTO orders (order_no, user_id, from_web, status, product_id, request, "
+              "created_at) VALUES (?, ?, ?, ?, ?, ?, ?)")
+        .bind(1, order.orderNumber)
+        .bind(2, userId)
+        .bind(3, static_cast<std::int64_t>(fromWebPage))
+        .bind(4, static_cast<std::int64_t>(kPending))
+        .bind(5, productId)
+        .bind(6, request.dump())
+        .bind(7, now)
+        .run();
+    return order;
+}
+
+std::optional<OrderRecord> OrderStore::find(const std::string& orderNumber) {
+    Statement select(database_,
+                     "SELECT order_no, user_id, from_web, status, product_id, request FROM orders "
+                     "WHERE order_no = ?");
+    select.bind(1, orderNumber);
+    if (!select.step()) {
+        return std::nullopt;
+    }
+    return OrderRecord{
+        select.text(0),        select.number(1),
+        select.number(2) != 0, static_cast<int>(select.number(3)),
+        select.text(4),        nlohmann::json::parse(select.text(5), nullptr, false)};
+}
+
+bool OrderStore::setStatus(const std::string& orderNumber, int status) {
+    Statement(database_, "UPDATE orders SET status = ? WHERE order_no = ?")
+        .bind(1, static_cast<std::int64_t>(status))
+        .bind(2, orderNumber)
+        .run();
+    return database_.changes() > 0;
+}
+
+std::optional<std::string> OrderStore::orderOfTransaction(const std::string& transactionId) {
+    Statement select(database_, "SELECT order_no FROM receipts WHERE transaction_id = ?");
+    select.bind(1, transactionId);
+    if (!select.step()) {
+        return std::nullopt;
+    }
+    return select.text(0);
+}
+
+void OrderStore::recordReceipt(const std::string& transactionId, const std::string& orderNumber,
+                               const std::string& receipt, std::int64_t now) {
+    Statement(database_,
+              "INSERT OR IGNORE INTO receipts (transaction_id, order_no, receipt, verified_at) "
+              "VALUES (?, ?, ?, ?)")
+        .bind(1, transactionId)
+        .bind(2, orderNumber)
+        .bind(3, receipt)
+        .bind(4, now)
+        .run();
+}
+
+void OrderStore::clear() {
+    database_.execute("DELETE FROM receipts; DELETE FROM orders;");
+}
+
+}  // namespace server

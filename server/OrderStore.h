@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "server/Database.h"
+
+namespace server {
+
+struct OrderRecord {
+    std::string orderNumber;
+    std::int64_t userId = 0;
+    bool fromWebPage = false;
+    int status = 0;  // 0 pending, 1 paid, -1 failed
+    std::string productId;
+    nlohmann::json request;  // the create-order parameters as received
+};
+
+// Orders and the receipts that paid them. A receipt's transaction pays one order only.
+class OrderStore {
+  public:
+    static constexpr int kPending = 0;
+    static constexpr int kPaid = 1;
+    static constexpr int kFailed = -1;
+
+    explicit OrderStore(Database& database);
+    OrderRecord create(std::int64_t userId, bool fromWebPage, const std::string& productId,
+                       const nlohmann::json& request, std::int64_t now);
+    std::optional<OrderRecord> find(const std::string& orderNumber);
+    bool setStatus(const std::string& orderNumber, int status);
+    // The order a transaction already paid, if any.
+    std::optional<std::string> orderOfTransaction(const std::string& transactionId);
+    void recordReceipt(const std::string& transactionId, const std::string& orderNumber,
+                       const std::string& receipt, std::int64_t now);
+    void clear();
+
+  private:
+    Database& database_;
+};
+
+}  // namespace server

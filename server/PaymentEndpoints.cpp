@@ -1,0 +1,139 @@
+#include "server/PaymentEndpoints.h"
+
+#include <algorithm>
+
+#include "server/ServerLog.h"
+
+namespace server {
+namespace {
+
+bool blank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+}
+
+}  // namespace
+
+PaymentEndpoints::PaymentEndpoints(ServerContext& context) : context_(context) {}
+
+void PaymentEndpoints::registerIn(EndpointTable& table) {
+    using S = EndpointTable::Session;
+    const auto& c = context_.config;
+    table.add(c.endpointPath("createOrderPath"), S::Required,
+              [this](ApiCall& call) { return createOrder(call, false); });
+    table.add(c.endpointPath("webCreateOrderPath"), S::Required,
+              [this](ApiCall& call) { return createOrder(call, true); });
+    table.add(c.endpointPath("orderStatusPath"), S::Required,
+              [this](ApiCall& call) { return orderStatus(call); });
+    table.add(c.endpointPath("webOrderStatusPath"), S::Required,
+              [this](ApiCall& call) { return orderStatus(call); });
+    table.add(c.endpointPath("verifyReceiptPath"), S::Required,
+              [this](ApiCall& call) { return verifyReceipt(call); });
+}
+
+nlohmann::json PaymentEndpoints::createOrder(ApiCall& call, bool fromWebPage) {
+    auto request = [&](const char* property) {
+        return call.text(context_.config.field("payRequestKeyMap", property));
+    };
+    for (const char* required :
+         {"price", "gameOrderNumber", "productId", "productDescription", "serverId"}) {
+        if (blank(request(required))) {
+            return context_.replies.error("the order lacks " +
+                                          context_.config.field("payRequestKeyMap", required));
+        }
+    }
+    nlohmann::json stored = call.params;
+    stored.erase(key("userKey"));
+    const OrderRecord order = context_.state.orders.create(call.user->id, fromWebPage,
+                                                           request("productId"), stored, call.now);
+    const std::string price = request("price");
+    const std::string currency =
+        blank(request("currency")) ? key("currencyCode") : request("currency");
+
+    auto field = [&](const char* property) {
+        return context_.config.field("payOrderKeyMap", property);
+    };
+    nlohmann::json answer = context_.templates.orderAnswer();
+    answer[field("serverOrderNumber")] = order.orderNumber;
+    answer[field("currency")] = currency;
+    answer[field("amount")] = price;
+    if (ApiCall::textIn(answer, field("price")).empty()) {
+        answer[field("price")] = price;
+    }
+    const std::string channelPrice = context_.config.field("payChannelKeyMap", "price");
+    for (auto& channel : answer[field("channels")]) {
+        if (channel.is_object() && ApiCall::textIn(channel, channelPrice).empty()) {
+            channel[channelPrice] = price;
+        }
+    }
+    ServerLog::line("order " + order.orderNumber + " for account " + std::to_string(call.user->id) +
+                    ": " + request("productId") + " at " + price + " " + currency +
+                    (fromWebPage ? " (web page)" : ""));
+    return context_.replies.success({{key("responseDataKey"), answer}});
+}
+
+std::optional<OrderRecord> PaymentEndpoints::ownOrder(const ApiCall& call,
+                                                      const std::string& orderNumber) {
+    auto order = context_.state.orders.find(orderNumber);
+    if (!order || order->userId != call.user->id) {
+        return std::nullopt;
+    }
+    return order;
+}
+
+nlohmann::json PaymentEndpoints::statusAnswer(const OrderRecord& order, int status) const {
+    return context_.replies.success(
+        {{key("responseDataKey"),
+          {{key("orderStatusKey"), status}, {key("idKey"), order.orderNumber}}}});
+}
+
+nlohmann::json PaymentEndpoints::orderStatus(ApiCall& call) {
+    auto order = ownOrder(call, call.text(key("idKey")));
+    if (!order) {
+        return context_.replies.error("no such order");
+    }
+    return statusAnswer(*order, order->status);
+}
+
+nlohmann::json PaymentEndpoints::verifyReceipt(ApiCall& call) {
+    auto field = [&](const char* property) {
+        return call.text(context_.config.field("purchaseReceiptInfoKeyMap", property));
+    };
+    auto order = ownOrder(call, field("orderNumber"));
+    if (!order) {
+        return context_.replies.error("no such order");
+    }
+    auto& orders = context_.state.orders;
+    auto reject = [&](const std::string& why) {
+        orders.setStatus(order->orderNumber, OrderStore::kFailed);
+        ServerLog::line("receipt for order " + order->orderNumber + " rejected: " + why);
+        return context_.replies.error("the receipt was rejected: " + why);
+    };
+    const std::string receipt = field("receipt");
+    auto claims = context_.receipts.verify(receipt);
+    if (!claims) {
+        return reject("not signed by this server");
+    }
+    const std::string productId = ApiCall::textIn(*claims, "product_id");
+    const std::string transactionId = ApiCall::textIn(*claims, "transaction_id");
+    if (productId != order->productId) {
+        return reject("it is for " + productId + ", the order for " + order->productId);
+    }
+    const std::string claimedOrder = ApiCall::textIn(*claims, "order_no");
+    if (!claimedOrder.empty() && claimedOrder != order->orderNumber) {
+        return reject("it belongs to order " + claimedOrder);
+    }
+    const std::string sentTransaction = field("transactionIdentifier");
+    if (!sentTransaction.empty() && sentTransaction != transactionId) {
+        return reject("its transaction is " + transactionId + ", not " + sentTransaction);
+    }
+    if (auto paid = orders.orderOfTransaction(transactionId); paid && *paid != order->orderNumber) {
+        return reject("transaction " + transactionId + " already paid order " + *paid);
+    }
+    orders.recordReceipt(transactionId, order->orderNumber, receipt, call.now);
+    orders.setStatus(order->orderNumber, OrderStore::kPaid);
+    ServerLog::line("order " + order->orderNumber + " paid by transaction " + transactionId);
+    return statusAnswer(*order, OrderStore::kPaid);
+}
+
+}  // namespace server

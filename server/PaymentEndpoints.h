@@ -1,0 +1,26 @@
+#pragma once
+
+#include "server/EndpointTable.h"
+#include "server/ServerContext.h"
+
+namespace server {
+
+// Order creation (App Store and web-page orders), order status and receipt verification.
+class PaymentEndpoints {
+  public:
+    explicit PaymentEndpoints(ServerContext& context);
+    void registerIn(EndpointTable& table);
+
+  private:
+    nlohmann::json createOrder(ApiCall& call, bool fromWebPage);
+    nlohmann::json orderStatus(ApiCall& call);
+    nlohmann::json verifyReceipt(ApiCall& call);
+    // The caller's own order, or nothing (someone else's order reads as missing).
+    std::optional<OrderRecord> ownOrder(const ApiCall& call, const std::string& orderNumber);
+    nlohmann::json statusAnswer(const OrderRecord& order, int status) const;
+    std::string key(const char* entry) const { return context_.config.text(entry); }
+
+    ServerContext& context_;
+};
+
+}  // namespace server

@@ -1,0 +1,75 @@
+#include "server/ServerOptions.h"
+
+#include <charconv>
+#include <map>
+
+namespace server {
+namespace {
+
+std::optional<long> parseNumber(const std::string& text, long low, long high) {
+    long value = 0;
+    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (status != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+const char* ServerOptions::usage() {
+    return "usage: publisher-server --config FILE --db FILE [--port N] [--timestamp-window "
+           "SECONDS]\n"
+           "                        [--token-lifetime SECONDS] [--mqtt-host HOST] [--mqtt-port N]\n"
+           "Listens on 127.0.0.1; --port 0 (the default) takes a free port. The bound address is\n"
+           "printed on standard output as \"listening 127.0.0.1:PORT\"; the log goes to standard "
+           "error.\n";
+}
+
+std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& arguments,
+                                                  std::string& error) {
+    std::map<std::string, std::string> values;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& name = arguments[i];
+        if (name.rfind("--", 0) != 0 || i + 1 >= arguments.size()) {
+            error = "unexpected argument " + name;
+            return std::nullopt;
+        }
+        values[name] = arguments[++i];
+    }
+    ServerOptions options;
+    for (const auto& [name, value] : values) {
+        if (name == "--port" || name == "--mqtt-port") {
+            auto number = parseNumber(value, 0, 65535);
+            if (!number) {
+                error = name + " needs a port number, got " + value;
+                return std::nullopt;
+            }
+            (name == "--port" ? options.port : options.mqttPort) = static_cast<int>(*number);
+        } else if (name == "--timestamp-window" || name == "--token-lifetime") {
+            auto number = parseNumber(value, 0, 10L * 365 * 24 * 3600);
+            if (!number) {
+                error = name + " needs a number of seconds, got " + value;
+                return std::nullopt;
+            }
+            (name == "--timestamp-window" ? options.timestampWindowSeconds
+                                          : options.tokenLifetimeSeconds) = *number;
+        } else if (name == "--db") {
+            options.database = value;
+        } else if (name == "--config") {
+            options.config = value;
+        } else if (name == "--mqtt-host") {
+            options.mqttHost = value;
+        } else {
+            error = "unknown option " + name;
+            return std::nullopt;
+        }
+    }
+    if (options.database.empty() || options.config.empty()) {
+        error = "--db and --config are required";
+        return std::nullopt;
+    }
+    return options;
+}
+
+}  // namespace server

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace server {
+
+// The command line of publisher-server.
+struct ServerOptions {
+    int port = 0;  // 0: any free port
+    std::filesystem::path database;
+    std::filesystem::path config;
+    long timestampWindowSeconds = 300;  // 0 turns the check off
+    long tokenLifetimeSeconds = 30L * 24 * 3600;
+    std::string mqttHost = "127.0.0.1";
+    int mqttPort = 1883;
+
+    // Nothing and a message in `error` when the arguments do not make a usable set.
+    static std::optional<ServerOptions> parse(const std::vector<std::string>& arguments,
+                                              std::string& error);
+    static const char* usage();
+};
+
+}  // namespace server

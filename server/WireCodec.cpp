@@ -1,0 +1,93 @@
+#include "server/WireCodec.h"
+
+#include <openssl/crypto.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <span>
+#include <stdexcept>
+
+#include "foundation/Digest.h"
+#include "foundation/Gzip.h"
+
+namespace server {
+namespace {
+
+std::span<const std::uint8_t> bytesOf(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// A gzip stream ends with the input size modulo 2^32, little-endian; inflating checks it, so
+// reading it first keeps a small body from expanding into a huge one.
+std::uint32_t declaredInflatedSize(std::string_view body) {
+    const auto* tail = reinterpret_cast<const unsigned char*>(body.data() + body.size() - 4);
+    return static_cast<std::uint32_t>(tail[0]) | static_cast<std::uint32_t>(tail[1]) << 8 |
+           static_cast<std::uint32_t>(tail[2]) << 16 | static_cast<std::uint32_t>(tail[3]) << 24;
+}
+
+}  // namespace
+
+WireCodec::WireCodec(const ProtocolConfig& config, long timestampWindowSeconds)
+    : timestampKey_(config.text("timestampKey")), windowSeconds_(timestampWindowSeconds) {}
+
+std::variant<nlohmann::json, std::string> WireCodec::decode(std::string_view body) const {
+    constexpr std::size_t kSmallestGzipStream = 18;  // 10-byte header, empty block, 8-byte trailer
+    if (body.size() < kSmallestGzipStream) {
+        return std::string("the body is too short to be a compressed request");
+    }
+    if (declaredInflatedSize(body) > kLargestInflatedBody) {
+        return std::string("the body inflates beyond the accepted size");
+    }
+    auto inflated = sdk::Gzip::headerRestored(bytesOf(body));
+    if (!inflated) {
+        return std::string("the body is not a gzip stream with a masked header");
+    }
+    auto params = nlohmann::json::parse(inflated->begin(), inflated->end(), nullptr, false);
+    if (params.is_discarded()) {
+        return std::string("the inflated body is not JSON");
+    }
+    if (!params.is_object()) {
+        return std::string("the inflated body is not a JSON object");
+    }
+    return params;
+}
+
+bool WireCodec::signatureMatches(std::string_view body, std::string_view signature,
+                                 std::string_view salt) {
+    const std::string expected = sdk::Digest::md5HexWithSalt(bytesOf(body), salt);
+    return signature.size() == expected.size() &&
+           CRYPTO_memcmp(signature.data(), expected.data(), expected.size()) == 0;
+}
+
+std::optional<std::string> WireCodec::timestampProblem(const nlohmann::json& params,
+                                                       std::int64_t now) const {
+    auto found = params.find(timestampKey_);
+    if (found == params.end() || !found->is_string()) {
+        return "the time stamp \"" + timestampKey_ + "\" is missing or not a text";
+    }
+    const std::string text = found->get<std::string>();
+    std::int64_t stamp = 0;
+    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), stamp);
+    if (status != std::errc() || end != text.data() + text.size()) {
+        return "the time stamp is not a whole number of seconds: " + text;
+    }
+    if (windowSeconds_ > 0 && std::llabs(now - stamp) > windowSeconds_) {
+        return "the time stamp " + text + " is more than " + std::to_string(windowSeconds_) +
+               " s away from the server's clock";
+    }
+    return std::nullopt;
+}
+
+std::string WireCodec::encode(const nlohmann::json& answer) {
+    return encodeText(answer.dump());
+}
+
+std::string WireCodec::encodeText(std::string_view text) {
+    auto masked = sdk::Gzip::headerMasked(bytesOf(text));
+    if (!masked) {
+        throw std::runtime_error("compressing the answer failed");
+    }
+    return std::string(masked->begin(), masked->end());
+}
+
+}  // namespace server

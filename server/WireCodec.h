@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "server/ProtocolConfig.h"
+
+namespace server {
+
+// The request and answer bodies on the wire: JSON, gzip-compressed, the gzip header's fixed
+// bytes replaced by noise; requests signed in the URL with MD5(MD5-hex(body) + salt).
+class WireCodec {
+  public:
+    static constexpr std::size_t kLargestInflatedBody = 8 * 1024 * 1024;
+
+    WireCodec(const ProtocolConfig& config, long timestampWindowSeconds);
+
+    // The request's parameters (a JSON object), or why the body is not a request.
+    std::variant<nlohmann::json, std::string> decode(std::string_view body) const;
+    static bool signatureMatches(std::string_view body, std::string_view signature,
+                                 std::string_view salt);
+    // Why the time stamp is missing, malformed or outside the window; nothing when it is good.
+    std::optional<std::string> timestampProblem(const nlohmann::json& params,
+                                                std::int64_t now) const;
+    static std::string encode(const nlohmann::json& answer);
+    static std::string encodeText(std::string_view text);
+
+  private:
+    std::string timestampKey_;
+    long windowSeconds_;
+};
+
+}  // namespace server
