@@ -77,7 +77,7 @@ void HeadlessDriver::tap(const View& view) {
     tap(centerOf(view));
 }
 
-bool HeadlessDriver::tap(const std::string& accessibilityId) {
+bool HeadlessDriver::tapById(const std::string& accessibilityId) {
     prepare();
     View* view = find(accessibilityId);
     if (!view) {

@@ -36,7 +36,7 @@ class HeadlessDriver {
     void tap(Point screenPoint);
     void tap(const View& view);
     // Taps the view with that accessibility id; false when none is shown.
-    bool tap(const std::string& accessibilityId);
+    bool tapById(const std::string& accessibilityId);
     void touchDown(Point screenPoint);
     void touchMove(Point screenPoint);
     void touchUp(Point screenPoint);
