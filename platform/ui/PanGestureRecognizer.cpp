@@ -66,7 +66,8 @@ void PanGestureRecognizer::touchMoved(const Touch& touch) {
             fail();
             return;
         }
-        start_ = touch.location;
+        // Measured from where the finger went down, so content follows it exactly.
+        start_ = touch.startLocation;
         setState(State::began);
     } else if (isActive()) {
         setState(State::changed);

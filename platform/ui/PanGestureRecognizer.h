@@ -7,7 +7,7 @@
 namespace platform::ui {
 
 // Begins once the touch has moved 10 points; reports the translation since
-// then and the velocity in points per second.
+// the touch went down and the velocity in points per second.
 class PanGestureRecognizer : public GestureRecognizer {
   public:
     static constexpr double hysteresis = 10;

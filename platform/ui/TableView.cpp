@@ -166,16 +166,28 @@ void TableView::layoutSubviews() {
                                  rowTops_.begin()) -
                 1;
     first = std::max(0, first);
-    std::map<IndexPath, std::shared_ptr<TableViewCell>> keep;
+    std::vector<int> wanted;
     for (int i = first; i < rows && rowTops_[i] < bottom; ++i) {
-        if (rowTops_[i + 1] <= top) {
-            continue;
+        if (rowTops_[i + 1] > top) {
+            wanted.push_back(i);
         }
+    }
+    // Cells that left the screen go back to the pool before new ones are asked for.
+    std::map<IndexPath, std::shared_ptr<TableViewCell>> keep;
+    for (auto& [path, cell] : visible_) {
+        int i = flatIndex(path);
+        if (std::find(wanted.begin(), wanted.end(), i) != wanted.end()) {
+            keep[path] = cell;
+        } else {
+            cell->removeFromSuperview();
+            pool_[cell->reuseIdentifier()].push_back(cell);
+        }
+    }
+    for (int i : wanted) {
         IndexPath path = pathAt(i);
         std::shared_ptr<TableViewCell> cell;
-        if (auto it = visible_.find(path); it != visible_.end()) {
+        if (auto it = keep.find(path); it != keep.end()) {
             cell = it->second;
-            visible_.erase(it);
         } else if (dataSource_.cellForRow) {
             cell = dataSource_.cellForRow(*this, path);
         }
@@ -188,10 +200,6 @@ void TableView::layoutSubviews() {
             insertSubview(cell, 0);
         }
         keep[path] = cell;
-    }
-    for (auto& [path, cell] : visible_) {
-        cell->removeFromSuperview();
-        pool_[cell->reuseIdentifier()].push_back(cell);
     }
     visible_ = std::move(keep);
     ScrollView::layoutSubviews();

@@ -7,6 +7,14 @@ namespace platform::ui {
 void TapGestureRecognizer::touchBegan(const Touch& touch) {
     lastTouch_ = touch;
     timeout_.cancel();
+    if (taps_ == 0) {
+        firstTap_ = touch.startLocation;
+    } else {
+        Point d = touch.startLocation - firstTap_;
+        if (std::hypot(d.x, d.y) > maximumTapDistance) {
+            fail();
+        }
+    }
 }
 
 void TapGestureRecognizer::touchMoved(const Touch& touch) {

@@ -6,10 +6,12 @@
 namespace platform::ui {
 
 // Recognised after `numberOfTaps` taps, each released within 10 points of
-// where it began, with at most 0.35 s between one release and the next press.
+// where it began and begun within 45 points of the first, with at most
+// 0.35 s between one release and the next press.
 class TapGestureRecognizer : public GestureRecognizer {
   public:
     static constexpr double allowableMovement = 10;
+    static constexpr double maximumTapDistance = 45;
     static constexpr Duration maximumInterval{350};
 
     explicit TapGestureRecognizer(Action action = {}, int numberOfTaps = 1)
@@ -28,6 +30,7 @@ class TapGestureRecognizer : public GestureRecognizer {
   private:
     int numberOfTaps_;
     int taps_ = 0;
+    Point firstTap_;
     Timer timeout_;
 };
 

@@ -16,6 +16,8 @@ Window::Window(const Rect& frame) : View(frame), dirty_(cairo_region_create()) {
 }
 
 Window::~Window() {
+    // No editing callbacks from a window being torn down.
+    firstResponder_ = nullptr;
     Screen::shared().windowDestroyed(this);
     if (root_ && root_->viewIfLoaded()) {
         root_->viewIfLoaded()->removeFromSuperview();
