@@ -59,6 +59,7 @@ ApiRouter::Verified ApiRouter::verify(const httplib::Request& request,
 void ApiRouter::handle(const httplib::Request& request, httplib::Response& response) {
     const auto* endpoint = endpoints_.find(request.path);
     if (!endpoint) {
+        ServerLog::line("no such path: " + request.method + " " + request.path);
         response.status = 404;
         response.set_content(context_.replies.error("no such path: " + request.path).dump(),
                              "application/json");

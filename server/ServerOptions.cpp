@@ -47,7 +47,8 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             }
             (name == "--port" ? options.port : options.mqttPort) = static_cast<int>(*number);
         } else if (name == "--timestamp-window" || name == "--token-lifetime") {
-            auto number = parseNumber(value, 0, 10L * 365 * 24 * 3600);
+            auto number =
+                parseNumber(value, name == "--token-lifetime" ? 1 : 0, 10L * 365 * 24 * 3600);
             if (!number) {
                 error = name + " needs a number of seconds, got " + value;
                 return std::nullopt;
