@@ -173,6 +173,8 @@ void Image::drawPlain(cairo_t* cr, const Rect& rect) const {
         cairo_scale(cr, rect.width() / pw, rect.height() / ph);
         cairo_set_source_surface(cr, source_->raster, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        // Stretched pixels keep their colour up to the edge.
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
         cairo_paint(cr);
         cairo_restore(cr);
     } else if (source_->svg) {

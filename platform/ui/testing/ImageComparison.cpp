@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace platform::ui::testing {
+namespace platform::ui {
 
 namespace {
 
@@ -132,4 +132,4 @@ ImageComparison compareWithReference(cairo_surface_t* actual, const std::string&
     return result;
 }
 
-}  // namespace platform::ui::testing
+}  // namespace platform::ui

@@ -4,7 +4,7 @@
 
 typedef struct _cairo_surface cairo_surface_t;
 
-namespace platform::ui::testing {
+namespace platform::ui {
 
 struct ImageComparison {
     bool matches = false;
@@ -22,4 +22,4 @@ ImageComparison compareWithReference(cairo_surface_t* actual, const std::string&
                                      const std::string& outputDirectory, int tolerance = 8,
                                      long allowedDifferingPixels = 0);
 
-}  // namespace platform::ui::testing
+}  // namespace platform::ui
