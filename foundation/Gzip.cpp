@@ -8,6 +8,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace sdk {
 namespace {
@@ -31,17 +32,23 @@ int zlibLevel(float level) {
 
 // Runs a zlib stream over the whole input into a growing output buffer. zlib counts in uInt, so
 // larger buffers are fed in pieces. `step` makes one deflate or inflate call with the given
-// "no more input" flag and answers the zlib status; the run succeeds on Z_STREAM_END only.
+// "no more input" flag and answers the zlib status; the run succeeds on Z_STREAM_END only, and
+// fails once the output would grow past `outputLimit`.
 template <typename Step>
 std::optional<std::vector<std::uint8_t>> runStream(z_stream& stream,
                                                    std::span<const std::uint8_t> input,
-                                                   std::size_t initialCapacity, Step step) {
-    std::vector<std::uint8_t> out(std::max<std::size_t>(initialCapacity, 64));
+                                                   std::size_t initialCapacity,
+                                                   std::size_t outputLimit, Step step) {
+    std::vector<std::uint8_t> out(std::min(std::max<std::size_t>(initialCapacity, 64),
+                                           std::max<std::size_t>(outputLimit, 1)));
     std::size_t consumed = 0;
     std::size_t produced = 0;
     for (;;) {
         if (produced == out.size()) {
-            out.resize(out.size() * 2);
+            if (out.size() >= outputLimit) {
+                return std::nullopt;
+            }
+            out.resize(std::min(out.size() * 2, outputLimit));
         }
         const std::size_t inputLeft = input.size() - consumed;
         stream.next_in = const_cast<Bytef*>(input.data() + consumed);
@@ -79,7 +86,7 @@ std::optional<std::vector<std::uint8_t>> Gzip::gzipped(std::span<const std::uint
     }
     // The bound fits the whole stream, so normally one call does all the work.
     const std::size_t bound = deflateBound(&stream, static_cast<uLong>(bytes.size()));
-    auto result = runStream(stream, bytes, bound, [&stream](bool lastInput) {
+    auto result = runStream(stream, bytes, bound, SIZE_MAX, [&stream](bool lastInput) {
         return deflate(&stream, lastInput ? Z_FINISH : Z_NO_FLUSH);
     });
     deflateEnd(&stream);
@@ -90,7 +97,8 @@ std::optional<std::vector<std::uint8_t>> Gzip::gzipped(std::span<const std::uint
     return gzipped(bytes, -1.0f);
 }
 
-std::optional<std::vector<std::uint8_t>> Gzip::gunzipped(std::span<const std::uint8_t> bytes) {
+std::optional<std::vector<std::uint8_t>> Gzip::gunzipped(std::span<const std::uint8_t> bytes,
+                                                         std::size_t outputLimit) {
     if (!isGzipped(bytes)) {
         return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
     }
@@ -98,7 +106,7 @@ std::optional<std::vector<std::uint8_t>> Gzip::gunzipped(std::span<const std::ui
     if (inflateInit2(&stream, kAutoDetectWindowBits) != Z_OK) {
         return std::nullopt;
     }
-    auto result = runStream(stream, bytes, bytes.size() * 2,
+    auto result = runStream(stream, bytes, bytes.size() * 2, outputLimit,
                             [&stream](bool) { return inflate(&stream, Z_NO_FLUSH); });
     if (inflateEnd(&stream) != Z_OK) {
         return std::nullopt;
@@ -125,13 +133,14 @@ std::optional<std::vector<std::uint8_t>> Gzip::headerMasked(std::span<const std:
     return stream;
 }
 
-std::optional<std::vector<std::uint8_t>> Gzip::headerRestored(std::span<const std::uint8_t> bytes) {
+std::optional<std::vector<std::uint8_t>> Gzip::headerRestored(std::span<const std::uint8_t> bytes,
+                                                              std::size_t outputLimit) {
     if (bytes.size() <= kHeaderLength) {
-        return gunzipped(bytes);
+        return gunzipped(bytes, outputLimit);
     }
     std::vector<std::uint8_t> restored(bytes.begin(), bytes.end());
     std::copy(kPlainHeader.begin(), kPlainHeader.end(), restored.begin());
-    return gunzipped(restored);
+    return gunzipped(restored, outputLimit);
 }
 
 }  // namespace sdk

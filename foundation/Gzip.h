@@ -16,9 +16,14 @@ class Gzip {
     static std::optional<std::vector<std::uint8_t>> gzipped(std::span<const std::uint8_t> bytes,
                                                             float level);
     static std::optional<std::vector<std::uint8_t>> gzipped(std::span<const std::uint8_t> bytes);
+    // Bodies from the network must not inflate without bound: a few kilobytes of zeros can
+    // claim gigabytes.
+    static constexpr std::size_t kDefaultOutputLimit = 64 * 1024 * 1024;
+
     // Inflates a gzip (or zlib) stream. Empty or non-gzip input comes back unchanged; a corrupt
-    // or truncated stream gives nothing.
-    static std::optional<std::vector<std::uint8_t>> gunzipped(std::span<const std::uint8_t> bytes);
+    // or truncated stream, or one that inflates past the limit, gives nothing.
+    static std::optional<std::vector<std::uint8_t>> gunzipped(
+        std::span<const std::uint8_t> bytes, std::size_t outputLimit = kDefaultOutputLimit);
     static bool isGzipped(std::span<const std::uint8_t> bytes);
 
     // gzipped(), then header bytes 0, 1, 2 and 4..7 replaced by random bytes; the flags byte (3)
@@ -28,7 +33,7 @@ class Gzip {
     // Puts back the fixed header 1F 8B 08 00 00 00 00 00 (when longer than 8 bytes), then
     // gunzipped().
     static std::optional<std::vector<std::uint8_t>> headerRestored(
-        std::span<const std::uint8_t> bytes);
+        std::span<const std::uint8_t> bytes, std::size_t outputLimit = kDefaultOutputLimit);
 };
 
 }  // namespace sdk

@@ -133,6 +133,18 @@ TEST(GzipTest, CorruptOrTruncatedStreamsGiveNothing) {
     }
 }
 
+TEST(GzipTest, InflatingPastTheLimitGivesNothing) {
+    // 16 MiB of zeros pack into a few kilobytes: the shape of a decompression bomb.
+    const Bytes zeros(16 * 1024 * 1024, 0);
+    const Bytes packed = sdk::Gzip::gzipped(zeros).value();
+    ASSERT_LT(packed.size(), 64u * 1024);
+
+    EXPECT_EQ(sdk::Gzip::gunzipped(packed, 1024 * 1024), std::nullopt);
+    EXPECT_EQ(sdk::Gzip::gunzipped(packed, zeros.size() - 1), std::nullopt);
+    EXPECT_EQ(sdk::Gzip::gunzipped(packed, zeros.size()), zeros);
+    EXPECT_EQ(sdk::Gzip::gunzipped(packed), zeros);
+}
+
 TEST(GzipTest, MaskedHeaderKeepsFlagsAndBodyAndRestores) {
     const std::vector<Bytes> inputs = {bytesOf("a"), bytesOf("{\"a\":1}"), randomBytes(20000)};
     for (const auto& input : inputs) {
