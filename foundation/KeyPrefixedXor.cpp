@@ -2,6 +2,7 @@
 
 #include "platform/runtime/SecureRandom.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace sdk {
@@ -37,6 +38,17 @@ std::optional<std::vector<std::uint8_t>> KeyPrefixedXor::encoded(
     if (!platform::fillSecureRandom(out.data(), kKeyLength)) {
         return std::nullopt;
     }
+    xorWithKey(out.data(), bytes.data(), out.data() + kKeyLength, bytes.size());
+    return out;
+}
+
+std::vector<std::uint8_t> KeyPrefixedXor::encodedWithKey(
+    std::span<const std::uint8_t> bytes, std::span<const std::uint8_t, kKeyLength> key) {
+    if (bytes.empty()) {
+        return {};
+    }
+    std::vector<std::uint8_t> out(kKeyLength + bytes.size());
+    std::copy(key.begin(), key.end(), out.begin());
     xorWithKey(out.data(), bytes.data(), out.data() + kKeyLength, bytes.size());
     return out;
 }

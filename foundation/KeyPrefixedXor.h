@@ -17,6 +17,10 @@ class KeyPrefixedXor {
 
     // Empty input gives empty output; nothing when the secure random source fails.
     static std::optional<std::vector<std::uint8_t>> encoded(std::span<const std::uint8_t> bytes);
+    // The same form with the key given, for callers that draw keys from the random source in
+    // blocks.
+    static std::vector<std::uint8_t> encodedWithKey(std::span<const std::uint8_t> bytes,
+                                                    std::span<const std::uint8_t, kKeyLength> key);
     // Input of kKeyLength bytes or fewer gives an empty buffer.
     static std::vector<std::uint8_t> decoded(std::span<const std::uint8_t> bytes);
     // The decoded bytes parsed as JSON; nothing when they do not parse.

@@ -15,7 +15,7 @@ ConsoleLogDestination::~ConsoleLogDestination() {
 std::string ConsoleLogDestination::send(const LogRecord& record) {
     std::string line =
         ConfigFormat::format(texts().consoleLineFormat,
-                             {markerForLevel(record.level), timeStamp(record), record.message});
+                             {markerForLevel(record.level), timeStamp(record), record.message()});
     // One write per line, so lines of several processes sharing the stream do not interleave.
     std::string output = line + '\n';
     std::fwrite(output.data(), 1, output.size(), stream_);

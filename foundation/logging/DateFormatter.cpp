@@ -1,7 +1,6 @@
 #include "foundation/logging/DateFormatter.h"
 
 #include <array>
-#include <cstdio>
 #include <ctime>
 
 namespace sdk {
@@ -16,9 +15,24 @@ bool isFieldLetter(char c) {
 }
 
 void appendNumber(std::string& out, long value, int width) {
-    char buffer[24];
-    const int length = std::snprintf(buffer, sizeof buffer, "%0*ld", width, value);
-    out.append(buffer, static_cast<std::size_t>(length));
+    char digits[24];
+    int length = 0;
+    const bool negative = value < 0;
+    unsigned long rest =
+        negative ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    do {
+        digits[length++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (negative) {
+        out += '-';
+    }
+    for (int pad = length; pad < width; ++pad) {
+        out += '0';
+    }
+    while (length > 0) {
+        out += digits[--length];
+    }
 }
 
 // Reads between minDigits and maxDigits decimal digits at text[pos].

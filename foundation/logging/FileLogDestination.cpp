@@ -8,7 +8,6 @@
 #include <iterator>
 
 #include "foundation/ConfigFormat.h"
-#include "foundation/logging/ScrambledLine.h"
 #include "platform/runtime/AppContainer.h"
 
 namespace sdk {
@@ -57,10 +56,15 @@ std::string FileLogDestination::send(const LogRecord& record) {
     if (!stored) {
         return text;  // no random bytes for the key: the line is lost, the app goes on
     }
-    std::filesystem::path file = fileForDate(record.time);
-    if (file != gatheredFile_) {
-        writeGathered();
-        gatheredFile_ = std::move(file);
+    // The day's name is made again once a second at most.
+    const auto second = std::chrono::floor<std::chrono::seconds>(record.time);
+    if (gatheredFile_.empty() || second != gatheredSecond_) {
+        std::filesystem::path file = fileForDate(record.time);
+        if (file != gatheredFile_) {
+            writeGathered();
+            gatheredFile_ = std::move(file);
+        }
+        gatheredSecond_ = second;
     }
     gathered_ += *stored;
     if (gathered_.size() >= kGatherLimit) {
@@ -90,11 +94,11 @@ std::filesystem::path FileLogDestination::currentFile() const {
     return fileForDate(std::chrono::system_clock::now());
 }
 
-std::optional<std::string> FileLogDestination::storedLine(std::string_view line) const {
+std::optional<std::string> FileLogDestination::storedLine(std::string_view line) {
     if (!scramblesLines()) {
         return std::string(line) + '\n';
     }
-    auto scrambled = ScrambledLine::encoded(line);
+    auto scrambled = scrambler_.scrambled(line);
     if (!scrambled) {
         return std::nullopt;
     }
@@ -167,7 +171,7 @@ std::string FileLogDestination::readFile(const std::filesystem::path& file) cons
     for (std::size_t end = text->find('\n'); end != std::string::npos;
          start = end + 1, end = text->find('\n', start)) {
         if (const auto line =
-                ScrambledLine::decoded(std::string_view(*text).substr(start, end - start))) {
+                LineScrambler::unscrambled(std::string_view(*text).substr(start, end - start))) {
             result += *line;
             result += '\n';
         }

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "foundation/logging/DateFormatter.h"
+#include "foundation/logging/LineScrambler.h"
 #include "foundation/logging/LogDestination.h"
 #include "foundation/logging/LogFileWriter.h"
 
 namespace sdk {
 
 // Keeps the log on disk: one file per day in one folder, named by the file date format, each
-// line optionally scrambled (ScrambledLine), files older than keepDays deleted by purgeOldFiles.
+// line optionally scrambled (LineScrambler), files older than keepDays deleted by purgeOldFiles.
 //
 // Lines are encoded on the queue and gathered while more lines wait behind them; the gathered
 // bytes are written as soon as the queue has no line left, or when they grow large.
@@ -80,7 +81,7 @@ class FileLogDestination final : public LogDestination {
     void queueBecameIdle() override;
 
   private:
-    std::optional<std::string> storedLine(std::string_view line) const;
+    std::optional<std::string> storedLine(std::string_view line);
     std::string joinedText(bool raw) const;
     bool writeGathered();
 
@@ -90,11 +91,13 @@ class FileLogDestination final : public LogDestination {
     std::atomic<bool> scramblesLines_{false};
     std::atomic<bool> synchronizesWrites_{false};
 
+    LineScrambler scrambler_;
     std::mutex writerMutex_;  // appendLine may be called beside the queue
     LogFileWriter writer_;
     // Queue only: the bytes gathered for one file.
     std::string gathered_;
     std::filesystem::path gatheredFile_;
+    std::chrono::system_clock::time_point gatheredSecond_{};
 };
 
 }  // namespace sdk

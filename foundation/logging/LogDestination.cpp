@@ -1,6 +1,9 @@
 #include "foundation/logging/LogDestination.h"
 
+#include <utility>
+
 #include "foundation/ConfigFormat.h"
+#include "foundation/logging/SDKLogger.h"
 #include "platform/device/Uuid.h"
 
 namespace sdk {
@@ -20,18 +23,38 @@ std::string LogDestination::send(const LogRecord& record) {
 }
 
 void LogDestination::submit(std::shared_ptr<const LogRecord> record) {
-    queued_.fetch_add(1, std::memory_order_relaxed);
-    auto task = [this, record = std::move(record)] {
-        send(*record);
-        if (queued_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            queueBecameIdle();
-        }
-    };
-    if (asynchronous()) {
-        queue_->async(std::move(task));
-    } else {
-        queue_->sync(std::move(task));
+    bool schedule = false;
+    {
+        std::lock_guard lock(pendingMutex_);
+        pending_.push_back(std::move(record));
+        schedule = !std::exchange(takeScheduled_, true);
     }
+    if (schedule) {
+        queue_->async([this] { sendPending(); });
+    }
+    if (!asynchronous()) {
+        // The scheduled take runs until nothing is left, this record included.
+        queue_->drain();
+    }
+}
+
+void LogDestination::sendPending() {
+    std::vector<std::shared_ptr<const LogRecord>> batch;
+    for (;;) {
+        batch.clear();
+        {
+            std::lock_guard lock(pendingMutex_);
+            if (pending_.empty()) {
+                takeScheduled_ = false;
+                break;
+            }
+            batch.swap(pending_);
+        }
+        for (const auto& record : batch) {
+            send(*record);
+        }
+    }
+    queueBecameIdle();
 }
 
 void LogDestination::perform(platform::Task work) {
@@ -48,13 +71,19 @@ std::string LogDestination::formattedDate(std::string_view format, DateFormatter
 }
 
 std::string LogDestination::timeStamp(const LogRecord& record) const {
-    return lineDates_.format(record.time);
+    const auto millisecond = std::chrono::floor<std::chrono::milliseconds>(record.time);
+    if (stamp_.empty() || millisecond != stampTime_) {
+        stampTime_ = millisecond;
+        stamp_ = lineDates_.format(millisecond);
+    }
+    return stamp_;
 }
 
 std::string LogDestination::line(const LogRecord& record) const {
     return ConfigFormat::format(texts_->lineFormat,
-                                {markerForLevel(record.level), timeStamp(record), record.function,
-                                 std::to_string(record.line), record.message});
+                                {markerForLevel(record.level), timeStamp(record),
+                                 SDKLogger::shortFunctionName(record.function),
+                                 std::to_string(record.line), record.message()});
 }
 
 }  // namespace sdk

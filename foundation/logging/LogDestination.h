@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/logging/DateFormatter.h"
 #include "foundation/logging/LogLevel.h"
@@ -55,16 +57,25 @@ class LogDestination {
     // The line format filled with marker, time stamp, function, line number and message.
     std::string line(const LogRecord& record) const;
     std::string timeStamp(const LogRecord& record) const;
-    // On the queue, when the last of the queued lines has been sent.
+    // On the queue, when no line is left waiting.
     virtual void queueBecameIdle() {}
     const LogTexts& texts() const { return *texts_; }
 
   private:
+    void sendPending();
+
     std::shared_ptr<const LogTexts> texts_;
     DateFormatter lineDates_;
     std::atomic<bool> asynchronous_{true};
     std::atomic<LogLevel> minimumLevel_{LogLevels::kLevel31};
-    std::atomic<std::uint64_t> queued_{0};
+    // Records wait here until the queue takes them all at once, so a burst of lines wakes the
+    // queue once rather than once a line.
+    std::mutex pendingMutex_;
+    std::vector<std::shared_ptr<const LogRecord>> pending_;
+    bool takeScheduled_ = false;
+    // Queue only: the last time stamp made, reused by lines of the same millisecond.
+    mutable std::chrono::system_clock::time_point stampTime_{};
+    mutable std::string stamp_;
     // Last, so that the worker is joined before the members above go away.
     std::unique_ptr<platform::SerialQueue> queue_;
 };

@@ -1,26 +1,49 @@
 #pragma once
 
 #include <chrono>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/FormatArgument.h"
 #include "foundation/logging/LogLevel.h"
 
 namespace sdk {
 
-// One logged message as the logger hands it to its destinations.
-struct LogRecord {
+// One logged message as the logger hands it to its destinations. The caller only gathers the
+// format and its arguments; the message is built once, on the queue of the first destination
+// that needs it.
+class LogRecord {
+  public:
+    // A message already built.
+    LogRecord(LogLevel level, std::string message);
+    // A message to build from the format and its arguments.
+    LogRecord(LogLevel level, std::string format, std::vector<FormatArgument> arguments);
+    LogRecord(const LogRecord&) = delete;
+    LogRecord& operator=(const LogRecord&) = delete;
+
+    const std::string& message() const;
+
     LogLevel level = 0;
-    std::string message;
-    std::string thread;    // empty on the main thread
-    std::string file;      // source file path
-    std::string function;  // short form: "name()"
+    std::string thread;         // empty on the main thread
+    const char* file = "";      // source file path, a literal of the calling code
+    const char* function = "";  // as the calling code names it (see SDKLogger::shortFunctionName)
     unsigned line = 0;
     nlohmann::json context;  // passed along; no line shows it
     // Taken when the call was made, so a line's time stamp does not depend on how long its
     // destination's queue was.
     std::chrono::system_clock::time_point time;
+
+  private:
+    std::string format_;
+    std::vector<FormatArgument> arguments_;
+    // A plain lock rather than a once-flag: the once-flag wakes waiters through the kernel on
+    // every record, which costs more than building the message.
+    mutable std::mutex building_;
+    mutable bool built_ = true;
+    mutable std::string message_;
 };
 
 }  // namespace sdk

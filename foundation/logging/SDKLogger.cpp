@@ -6,7 +6,6 @@
 #include <chrono>
 #include <utility>
 
-#include "foundation/ConfigFormat.h"
 #include "platform/runtime/MainLoop.h"
 
 namespace sdk {
@@ -23,30 +22,38 @@ std::shared_ptr<const SDKLogger::DestinationList> SDKLogger::snapshot() const {
     return destinations_;
 }
 
-void SDKLogger::log(LogLevel level, const char* file, const char* function, unsigned line,
-                    const nlohmann::json& context, LogFormat format,
-                    std::initializer_list<FormatArgument> arguments) {
-    if (!format.text) {
-        return;
+std::shared_ptr<const SDKLogger::DestinationList> SDKLogger::snapshotTaking(LogLevel level) const {
+    auto destinations = snapshot();
+    for (const auto& destination : *destinations) {
+        if (destination->shouldLog(level)) {
+            return destinations;
+        }
     }
-    logMessage(level, file, function, line, context, ConfigFormat::format(*format.text, arguments));
+    return nullptr;
 }
 
 void SDKLogger::logMessage(LogLevel level, const char* file, const char* function, unsigned line,
                            const nlohmann::json& context, std::string message) {
-    const auto destinations = shared().snapshot();
-    std::shared_ptr<LogRecord> record;
-    for (const auto& destination : *destinations) {
-        if (!destination->shouldLog(level)) {
-            continue;
+    if (const auto destinations = shared().snapshotTaking(level)) {
+        dispatch(*destinations, std::make_shared<LogRecord>(level, std::move(message)), file,
+                 function, line, context);
+    }
+}
+
+void SDKLogger::dispatch(const DestinationList& destinations, std::shared_ptr<LogRecord> record,
+                         const char* file, const char* function, unsigned line,
+                         const nlohmann::json& context) {
+    record->thread = currentThreadName();
+    record->file = file ? file : "";
+    record->function = function ? function : "";
+    record->line = line;
+    record->context = context;
+    record->time = std::chrono::system_clock::now();
+    const std::shared_ptr<const LogRecord> shared = std::move(record);
+    for (const auto& destination : destinations) {
+        if (destination->shouldLog(shared->level)) {
+            destination->submit(shared);
         }
-        if (!record) {
-            record = std::make_shared<LogRecord>(
-                LogRecord{level, std::move(message), currentThreadName(), file ? file : "",
-                          shortFunctionName(function ? function : ""), line, context,
-                          std::chrono::system_clock::now()});
-        }
-        destination->submit(record);
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "foundation/FormatArgument.h"
 #include "foundation/logging/LogDestination.h"
 #include "foundation/logging/LogLevel.h"
+#include "foundation/logging/LogRecord.h"
 
 namespace sdk {
 
@@ -40,10 +40,26 @@ class SDKLogger {
   public:
     static SDKLogger& shared();
 
-    // The format is filled by the configuration's placeholders (%@, %d, %ld, ...).
+    // The format is filled by the configuration's placeholders (%@, %d, %ld, ...) with the
+    // arguments, on the destinations' queues; nothing is gathered when no destination takes the
+    // level.
+    template <class... Arguments>
     static void log(LogLevel level, const char* file, const char* function, unsigned line,
-                    const nlohmann::json& context, LogFormat format,
-                    std::initializer_list<FormatArgument> arguments = {});
+                    const nlohmann::json& context, LogFormat format, Arguments&&... arguments) {
+        if (!format.text) {
+            return;
+        }
+        const auto destinations = shared().snapshotTaking(level);
+        if (!destinations) {
+            return;
+        }
+        std::vector<FormatArgument> gathered;
+        gathered.reserve(sizeof...(Arguments));
+        (gathered.emplace_back(std::forward<Arguments>(arguments)), ...);
+        dispatch(*destinations,
+                 std::make_shared<LogRecord>(level, std::string(*format.text), std::move(gathered)),
+                 file, function, line, context);
+    }
     // The same with the message already built.
     static void logMessage(LogLevel level, const char* file, const char* function, unsigned line,
                            const nlohmann::json& context, std::string message);
@@ -67,6 +83,12 @@ class SDKLogger {
 
     SDKLogger();
     std::shared_ptr<const DestinationList> snapshot() const;
+    // The current set when one of its destinations takes the level, else nothing.
+    std::shared_ptr<const DestinationList> snapshotTaking(LogLevel level) const;
+    // Fills in where the record comes from and hands it to each destination that takes it.
+    static void dispatch(const DestinationList& destinations, std::shared_ptr<LogRecord> record,
+                         const char* file, const char* function, unsigned line,
+                         const nlohmann::json& context);
 
     mutable std::mutex mutex_;
     std::shared_ptr<const DestinationList> destinations_;
@@ -75,5 +97,6 @@ class SDKLogger {
 }  // namespace sdk
 
 // Logs with the calling source file, function and line: SDK_LOG(LogLevels::kStep, format, args...).
-#define SDK_LOG(level, format, ...) \
-    ::sdk::SDKLogger::log((level), __FILE__, __func__, __LINE__, nullptr, (format), {__VA_ARGS__})
+#define SDK_LOG(level, format, ...)                                       \
+    ::sdk::SDKLogger::log((level), __FILE__, __func__, __LINE__, nullptr, \
+                          (format)__VA_OPT__(, ) __VA_ARGS__)

@@ -10,8 +10,8 @@
 #include "foundation/Base64.h"
 #include "foundation/ConfigFormat.h"
 #include "foundation/KeyPrefixedXor.h"
+#include "foundation/logging/LineScrambler.h"
 #include "foundation/logging/SDKLogger.h"
-#include "foundation/logging/ScrambledLine.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -89,7 +89,7 @@ TEST_F(FileLogDestinationTest, LoggedLinesRoundTripThroughTheScrambledDayFile) {
 
     std::string expected;
     for (const auto& line : stored) {
-        expected += *sdk::ScrambledLine::decoded(line) + "\n";
+        expected += *sdk::LineScrambler::unscrambled(line) + "\n";
     }
     EXPECT_EQ(destination->readFile(file), expected);
     EXPECT_NE(expected.find("Привет, 世界 🎮\n"), std::string::npos);
@@ -127,7 +127,7 @@ TEST_F(FileLogDestinationTest, ReadingSkipsLinesThatDoNotDecode) {
 
     // An append cut short leaves a tail without its line feed: it is not read, and the next
     // writer cuts it off so its own line stays whole.
-    const std::string good = *sdk::ScrambledLine::encoded("third good line");
+    const std::string good = *sdk::LineScrambler().scrambled("third good line");
     std::ofstream(file, std::ios::app) << good.substr(0, 12);
     EXPECT_EQ(destination->readFile(file), "first good line\nsecond good line\n");
     auto next = makeDestination();

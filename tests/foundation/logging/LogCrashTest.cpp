@@ -13,8 +13,8 @@
 
 #include "LogTestTexts.h"
 #include "foundation/logging/FileLogDestination.h"
+#include "foundation/logging/LineScrambler.h"
 #include "foundation/logging/SDKLogger.h"
-#include "foundation/logging/ScrambledLine.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -72,7 +72,7 @@ TEST(LogCrashTest, WriterKilledWhileLoggingLeavesLinesThatDecodeWholeOrAreSkippe
     std::size_t start = 0;
     for (std::size_t end = stored.find('\n'); end != std::string::npos;
          start = end + 1, end = stored.find('\n', start)) {
-        const auto line = sdk::ScrambledLine::decoded(stored.substr(start, end - start));
+        const auto line = sdk::LineScrambler::unscrambled(stored.substr(start, end - start));
         if (line) {
             ASSERT_TRUE(std::regex_match(*line, whole)) << *line;
             ++decoded;

@@ -15,6 +15,14 @@ namespace {
 using sdk::LogLevel;
 using namespace sdk::LogLevels;
 
+// What a destination was sent.
+struct Seen {
+    std::string message;
+    std::string thread;
+    std::string file;
+    std::string function;
+};
+
 // Keeps what it is sent, with the thread it ran on.
 class RecordingDestination final : public sdk::LogDestination {
   public:
@@ -25,7 +33,7 @@ class RecordingDestination final : public sdk::LogDestination {
         std::string line = LogDestination::send(record);
         std::lock_guard lock(mutex_);
         lines_.push_back(line);
-        records_.push_back(record);
+        records_.push_back(Seen{record.message(), record.thread, record.file, record.function});
         onQueue_.push_back(std::this_thread::get_id() != caller_);
         return line;
     }
@@ -34,7 +42,7 @@ class RecordingDestination final : public sdk::LogDestination {
         std::lock_guard lock(mutex_);
         return lines_;
     }
-    std::vector<sdk::LogRecord> records() {
+    std::vector<Seen> records() {
         drain();
         std::lock_guard lock(mutex_);
         return records_;
@@ -53,7 +61,7 @@ class RecordingDestination final : public sdk::LogDestination {
     std::thread::id caller_ = std::this_thread::get_id();
     std::mutex mutex_;
     std::vector<std::string> lines_;
-    std::vector<sdk::LogRecord> records_;
+    std::vector<Seen> records_;
     std::vector<bool> onQueue_;
 };
 
@@ -64,7 +72,7 @@ class SDKLoggerTest : public testing::Test {
     void TearDown() override { logger().removeAllDestinations(); }
     static sdk::SDKLogger& logger() { return sdk::SDKLogger::shared(); }
     static void log(LogLevel level, const char* message) {
-        sdk::SDKLogger::log(level, "dir/File.cpp", "run(int)", 42, nullptr, "%@", {message});
+        sdk::SDKLogger::log(level, "dir/File.cpp", "run(int)", 42, nullptr, "%@", message);
     }
 };
 
@@ -97,7 +105,7 @@ TEST_F(SDKLoggerTest, LineCarriesMarkerTimeFunctionLineAndMessage) {
     destination->setMinimumLevel(0);
     logger().addDestination(destination);
     sdk::SDKLogger::log(kLevel31, "dir/File.cpp", "run(int)", 42, nullptr, "sent %@ in %d ms",
-                        {"init", 17});
+                        "init", 17);
     sdk::SDKLogger::log(12345, "dir/File.cpp", "plain", 7, nullptr, "odd level");
 
     const auto lines = destination->lines();
@@ -165,7 +173,7 @@ TEST_F(SDKLoggerTest, AsynchronousLinesKeepCallOrderAndRunOnTheQueue) {
     for (int i = 0; i < kCount; ++i) {
         ASSERT_EQ(records[static_cast<std::size_t>(i)].message, "n=" + std::to_string(i));
     }
-    EXPECT_EQ(records[0].function, "TestBody()");
+    EXPECT_EQ(records[0].function, "TestBody");
     EXPECT_EQ(records[0].file, __FILE__);
     for (const bool offCaller : destination->ranOffCaller()) {
         ASSERT_TRUE(offCaller);

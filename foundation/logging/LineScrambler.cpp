@@ -1,0 +1,50 @@
+#include "foundation/logging/LineScrambler.h"
+
+#include <algorithm>
+#include <span>
+#include <vector>
+
+#include "foundation/Base64.h"
+#include "foundation/logging/Utf8.h"
+#include "platform/runtime/SecureRandom.h"
+
+namespace sdk {
+
+std::optional<std::string> LineScrambler::scrambled(std::string_view line) {
+    if (line.empty()) {
+        return std::nullopt;
+    }
+    std::array<std::uint8_t, KeyPrefixedXor::kKeyLength> key;
+    {
+        std::lock_guard lock(mutex_);
+        if (used_ == keys_.size()) {
+            if (!platform::fillSecureRandom(keys_.data(), keys_.size())) {
+                return std::nullopt;
+            }
+            used_ = 0;
+        }
+        const auto start = keys_.begin() + static_cast<std::ptrdiff_t>(used_);
+        std::copy(start, start + KeyPrefixedXor::kKeyLength, key.begin());
+        std::fill(start, start + KeyPrefixedXor::kKeyLength, std::uint8_t{0});  // used up
+        used_ += KeyPrefixedXor::kKeyLength;
+    }
+    return Base64::encoded(KeyPrefixedXor::encodedWithKey(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(line.data()),
+                                      line.size()),
+        key));
+}
+
+std::optional<std::string> LineScrambler::unscrambled(std::string_view stored) {
+    const auto bytes = Base64::decoded(stored);
+    if (!bytes || bytes->size() <= KeyPrefixedXor::kKeyLength) {
+        return std::nullopt;
+    }
+    const std::vector<std::uint8_t> plain = KeyPrefixedXor::decoded(*bytes);
+    std::string text(plain.begin(), plain.end());
+    if (!Utf8::isValid(text)) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+}  // namespace sdk

@@ -1,0 +1,22 @@
+#include "foundation/logging/LogRecord.h"
+
+#include "foundation/ConfigFormat.h"
+
+namespace sdk {
+
+LogRecord::LogRecord(LogLevel level, std::string message)
+    : level(level), message_(std::move(message)) {}
+
+LogRecord::LogRecord(LogLevel level, std::string format, std::vector<FormatArgument> arguments)
+    : level(level), format_(std::move(format)), arguments_(std::move(arguments)), built_(false) {}
+
+const std::string& LogRecord::message() const {
+    std::lock_guard lock(building_);
+    if (!built_) {
+        message_ = ConfigFormat::format(format_, arguments_);
+        built_ = true;
+    }
+    return message_;
+}
+
+}  // namespace sdk
