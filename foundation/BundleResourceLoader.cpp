@@ -78,14 +78,20 @@ std::optional<nlohmann::json> BundleResourceLoader::jsonAtPath(const fs::path& p
         report(path.string(), "the file cannot be read");
         return std::nullopt;
     }
-    nlohmann::json plain = nlohmann::json::parse(*bytes, nullptr, false);
+    // Parsed from character ranges: the fastest input nlohmann-json has.
+    const auto parse = [](const char* begin, std::size_t size) {
+        return nlohmann::json::parse(begin, begin + size, nullptr, false);
+    };
+    nlohmann::json plain = parse(bytes->data(), bytes->size());
     if (!plain.is_discarded() && !plain.is_null()) {
         return plain;
     }
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
-    if (auto decoded = KeyPrefixedXor::decodedJson({data, bytes->size()});
-        decoded && !decoded->is_null()) {
-        return decoded;
+    const auto decoded = KeyPrefixedXor::decoded(
+        {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+    nlohmann::json unscrambled =
+        parse(reinterpret_cast<const char*>(decoded.data()), decoded.size());
+    if (!unscrambled.is_discarded() && !unscrambled.is_null()) {
+        return unscrambled;
     }
     report(path.string(), "the " + std::to_string(bytes->size()) +
                               " bytes are neither JSON nor key-prefixed XOR JSON");
