@@ -2,10 +2,9 @@
 
 // STAND-IN until the core string table and the logger exist: the texts that
 // AppInfo and TrackingPreparation log, copied from config/sdk-config.json under
-// the same keys. Replace text() with the string table's lookup and debugLog()
-// with the logger at level 7.
+// the same keys. Replace text() with the string table's lookup.
 
-#include "foundation/LogStandIn.h"
+#include "foundation/logging/SDKLogger.h"
 
 #include <map>
 #include <source_location>
@@ -66,7 +65,8 @@ inline std::string text(std::string_view key) {
 
 inline void debugLog(const std::string& line,
                      std::source_location where = std::source_location::current()) {
-    logStandIn(7, where.file_name(), where.function_name(), static_cast<int>(where.line()), line);
+    SDKLogger::logMessage(LogLevels::kDetail, where.file_name(), where.function_name(),
+                          static_cast<unsigned>(where.line()), nullptr, line);
 }
 
 }  // namespace sdk::standin

@@ -3,15 +3,15 @@
 #include <exception>
 #include <string>
 
-#include "foundation/LogStandIn.h"
+#include "foundation/logging/SDKLogger.h"
 #include "platform/runtime/ClassRegistry.h"
 
 namespace sdk {
 
 namespace {
 
-constexpr int traceLevel = 7;
-constexpr int failureLevel = 1;
+constexpr LogLevel traceLevel = LogLevels::kDetail;
+constexpr LogLevel failureLevel = LogLevels::kLevel1;
 
 // The log texts of an invocation. These literal texts stand in until the configuration's
 // entries (performSelectorLogText1 to 4) are wired in.
@@ -39,27 +39,27 @@ struct InvocationLogTexts {
 nlohmann::json DynamicInvocation::performWithArguments(std::string_view className,
                                                        std::string_view methodName,
                                                        std::vector<nlohmann::json> arguments) {
-    logStandIn(traceLevel, __FILE__, __func__, __LINE__,
-               InvocationLogTexts::calling(className, methodName));
+    SDKLogger::logMessage(traceLevel, __FILE__, __func__, __LINE__, nullptr,
+                          InvocationLogTexts::calling(className, methodName));
     const auto method = platform::ClassRegistry::shared().method(className, methodName);
     if (!method) {
         // A class-level method and an instance-level one are one kind here: both lookups fail.
-        logStandIn(failureLevel, __FILE__, __func__, __LINE__,
-                   InvocationLogTexts::noClassMethod(className, methodName));
-        logStandIn(failureLevel, __FILE__, __func__, __LINE__,
-                   InvocationLogTexts::noInstanceMethod(className, methodName));
+        SDKLogger::logMessage(failureLevel, __FILE__, __func__, __LINE__, nullptr,
+                              InvocationLogTexts::noClassMethod(className, methodName));
+        SDKLogger::logMessage(failureLevel, __FILE__, __func__, __LINE__, nullptr,
+                              InvocationLogTexts::noInstanceMethod(className, methodName));
         return nullptr;
     }
     if (method->arity() != arguments.size()) {
-        logStandIn(failureLevel, __FILE__, __func__, __LINE__,
-                   InvocationLogTexts::wrongCount(method->arity(), arguments.size()));
+        SDKLogger::logMessage(failureLevel, __FILE__, __func__, __LINE__, nullptr,
+                              InvocationLogTexts::wrongCount(method->arity(), arguments.size()));
         return nullptr;
     }
     try {
         return (*method)(arguments);
     } catch (const std::exception& error) {
-        logStandIn(failureLevel, __FILE__, __func__, __LINE__,
-                   InvocationLogTexts::failed(methodName, error.what()));
+        SDKLogger::logMessage(failureLevel, __FILE__, __func__, __LINE__, nullptr,
+                              InvocationLogTexts::failed(methodName, error.what()));
         return nullptr;
     }
 }

@@ -2,14 +2,46 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <mutex>
+#include <utility>
 
+#include "foundation/logging/SDKLogger.h"
 #include "platform/runtime/ClassRegistry.h"
 
 using nlohmann::json;
 using sdk::DynamicInvocation;
 
 namespace {
+
+// Keeps the messages the logger hands it, with their levels.
+class RecordingDestination final : public sdk::LogDestination {
+  public:
+    RecordingDestination() : LogDestination(std::make_shared<const sdk::LogTexts>()) {
+        setMinimumLevel(0);
+    }
+    ~RecordingDestination() override { drain(); }
+
+    std::string send(const sdk::LogRecord& record) override {
+        std::lock_guard lock(mutex_);
+        seen_.emplace_back(record.level, record.message());
+        return record.message();
+    }
+    std::vector<std::string> messagesAt(sdk::LogLevel level) {
+        drain();
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> messages;
+        for (const auto& [seenLevel, message] : seen_) {
+            if (seenLevel == level) {
+                messages.push_back(message);
+            }
+        }
+        return messages;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::pair<sdk::LogLevel, std::string>> seen_;
+};
 
 // Registers a class for one test in the shared registry and reads back the log lines.
 class DynamicInvocationTest : public testing::Test {
@@ -48,39 +80,23 @@ class DynamicInvocationTest : public testing::Test {
                             }},
                            {"throws", [](const json& a) { return a.at("missing"); }},
                        });
-        testing::internal::CaptureStderr();
+        sdk::SDKLogger::shared().addDestination(log_);
     }
 
     void TearDown() override {
-        finishCapture();
+        sdk::SDKLogger::shared().removeDestination(log_);
         platform::ClassRegistry::shared().unregisterClass(className);
     }
 
-    // The captured log lines of one level ("[1] ..." or "[7] ...").
+    // The logged messages of one level.
     std::vector<std::string> linesAt(int level) {
-        finishCapture();
-        std::vector<std::string> lines;
-        std::istringstream stream(captured);
-        const std::string prefix = "[" + std::to_string(level) + "] ";
-        for (std::string line; std::getline(stream, line);) {
-            if (line.rfind(prefix, 0) == 0) {
-                lines.push_back(line);
-            }
-        }
-        return lines;
+        return log_->messagesAt(static_cast<sdk::LogLevel>(level));
     }
 
     int calls = 0;
 
   private:
-    void finishCapture() {
-        if (!finished) {
-            captured = testing::internal::GetCapturedStderr();
-            finished = true;
-        }
-    }
-    std::string captured;
-    bool finished = false;
+    std::shared_ptr<RecordingDestination> log_ = std::make_shared<RecordingDestination>();
 };
 
 }  // namespace
