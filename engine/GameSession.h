@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "engine/CallbackLog.h"
+#include "engine/GameScript.h"
+#include "engine/LaunchArguments.h"
+#include "engine/SignalWatch.h"
+#include "platform/runtime/Error.h"
+
+namespace velmora {
+class HostAppController;
+}
+
+namespace engine {
+
+class ApplicationLifecycle;
+class GameClient;
+class ScriptPlayer;
+
+// One run of the game: launches the application controller, makes it active, plays the script
+// (if any) and runs the main loop until the game ends. Signals move the app: SIGUSR1 to the
+// background, SIGUSR2 back to active; SIGTERM, SIGINT and SIGHUP end it. Main thread.
+class GameSession {
+  public:
+    explicit GameSession(LaunchArguments arguments);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Reads the script and opens the callbacks file; false (error set) when either fails.
+    bool prepare(platform::Error* error);
+    // The exit status: 0 when the game ended normally, else the script's failure.
+    int run(velmora::HostAppController& controller);
+    // Any time during run(): stops the main loop; run() then answers the status.
+    void end(int status);
+
+  private:
+    void startGame();
+
+    LaunchArguments arguments_;
+    std::optional<GameScript> script_;
+    CallbackLog callbacks_;
+    std::unique_ptr<GameClient> game_;
+    std::unique_ptr<ApplicationLifecycle> lifecycle_;
+    std::unique_ptr<ScriptPlayer> player_;
+    SignalWatch signals_;
+    int status_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#include "engine/ScriptPlayer.h"
+
+#include <cstdio>
+
+#include "engine/CallbackLog.h"
+#include "engine/GameClient.h"
+
+namespace engine {
+
+ScriptPlayer::ScriptPlayer(GameScript script, GameClient& game, CallbackLog& callbacks,
+                           Screenshotter screenshotter)
+    : script_(std::move(script)),
+      game_(game),
+      screenshotter_(std::move(screenshotter)),
+      callbacks_(callbacks) {
+    callbacks_.addListener([this, alive = std::weak_ptr<bool>(alive_)](const CallbackRecord& r) {
+        if (!alive.expired()) {
+            callbackArrived(r.name);
+        }
+    });
+}
+
+ScriptPlayer::~ScriptPlayer() = default;
+
+void ScriptPlayer::start(Completion completion) {
+    completion_ = std::move(completion);
+    running_ = true;
+    nextStep_ = 0;
+    firstRecord_ = callbacks_.records().size();
+    taken_.clear();
+    scheduleNextStep();
+}
+
+void ScriptPlayer::scheduleNextStep() {
+    platform::MainLoop::shared().post([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.expired() || !running_) {
+            return;
+        }
+        if (nextStep_ >= script_.steps().size()) {
+            finish(finished);
+            return;
+        }
+        runStep(script_.steps()[nextStep_++]);
+    });
+}
+
+void ScriptPlayer::runStep(const ScriptStep& step) {
+    switch (step.kind) {
+        case ScriptStep::Kind::call:
+            runCall(step);
+            scheduleNextStep();
+            return;
+        case ScriptStep::Kind::wait:
+            beginWait(step);
+            return;
+        case ScriptStep::Kind::screenshot: {
+            platform::Error error;
+            if (!screenshotter_ || !screenshotter_(step.name, &error)) {
+                std::fprintf(stderr, "engine: script step %zu: screenshot %s failed: %s\n",
+                             nextStep_, step.name.c_str(),
+                             screenshotter_ ? error.message.c_str() : "no screen to capture");
+                finish(screenshotFailed);
+                return;
+            }
+            scheduleNextStep();
+            return;
+        }
+    }
+}
+
+void ScriptPlayer::runCall(const ScriptStep& step) {
+    const nlohmann::json& a = step.arguments;
+    const auto text = [&](const char* key) { return a.value(key, std::string()); };
+    const std::string& call = step.name;
+    if (call == "init") {
+        game_.init();
+    } else if (call == "login") {
+        game_.login(text("value"));
+    } else if (call == "logout") {
+        game_.logout(text("value"));
+    } else if (call == "pay") {
+        game_.pay(a.value("json", nlohmann::json::object()), text("orderNumber"), text("productId"),
+                  a["amount"].get<double>());
+    } else if (call == "roleReport") {
+        game_.roleReport(a["type"].get<int>(), a["json"]);
+    } else if (call == "event") {
+        game_.eventReport(text("eventName"), text("eventValue"));
+    } else if (call == "reserved") {
+        game_.reserved(a["json"]);
+    } else if (call == "ignored") {
+        game_.ignored(text("value"));
+    } else if (call == "openURL") {
+        game_.openURL(text("url"), a.value("options", nlohmann::json::object()));
+    } else if (call == "hostBundleValue") {
+        game_.hostBundleValue();
+    }
+}
+
+void ScriptPlayer::beginWait(const ScriptStep& step) {
+    if (takeCallback(step.name)) {
+        scheduleNextStep();
+        return;
+    }
+    awaited_ = step.name;
+    waitTimer_ = platform::MainLoop::shared().schedule(step.timeout, [this, step] {
+        std::fprintf(stderr, "engine: script step %zu: no %s callback within %lld ms\n", nextStep_,
+                     step.name.c_str(), static_cast<long long>(step.timeout.count()));
+        awaited_.clear();
+        finish(waitTimedOut);
+    });
+}
+
+bool ScriptPlayer::takeCallback(const std::string& name) {
+    std::size_t& taken = taken_[name];
+    if (callbacks_.count(name, firstRecord_) > taken) {
+        ++taken;
+        return true;
+    }
+    return false;
+}
+
+void ScriptPlayer::callbackArrived(const std::string& name) {
+    if (!running_ || awaited_.empty() || name != awaited_ || !takeCallback(name)) {
+        return;
+    }
+    awaited_.clear();
+    waitTimer_.cancel();
+    scheduleNextStep();
+}
+
+void ScriptPlayer::finish(Status status) {
+    running_ = false;
+    waitTimer_.cancel();
+    if (auto completion = std::move(completion_)) {
+        completion(status);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/LaunchArguments.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::LaunchArguments;
+
+std::optional<LaunchArguments> parse(std::vector<const char*> arguments, platform::Error* error) {
+    arguments.insert(arguments.begin(), "Game");
+    return LaunchArguments::parse(static_cast<int>(arguments.size()), arguments.data(), error);
+}
+
+TEST(LaunchArgumentsTest, ReadsEveryOption) {
+    const auto arguments =
+        parse({"--script", "s.json", "--open-url", "skyharbor://promo?id=1", "--callbacks-out",
+               "out.jsonl", "--headless", "--screenshots", "shots"},
+              nullptr);
+    ASSERT_TRUE(arguments.has_value());
+    EXPECT_EQ(arguments->scriptPath, std::filesystem::path("s.json"));
+    EXPECT_EQ(arguments->callbacksOutPath, std::filesystem::path("out.jsonl"));
+    EXPECT_EQ(arguments->screenshotDirectory, std::filesystem::path("shots"));
+    EXPECT_TRUE(arguments->headless);
+    EXPECT_EQ(arguments->launchOptions(), (nlohmann::json{{"url", "skyharbor://promo?id=1"}}));
+}
+
+TEST(LaunchArgumentsTest, NoArgumentsMeanNoLaunchOptions) {
+    const auto arguments = parse({}, nullptr);
+    ASSERT_TRUE(arguments.has_value());
+    EXPECT_FALSE(arguments->scriptPath.has_value());
+    EXPECT_FALSE(arguments->headless);
+    EXPECT_EQ(arguments->launchOptions(), nlohmann::json::object());
+}
+
+TEST(LaunchArgumentsTest, RefusesWhatItDoesNotKnow) {
+    struct Case {
+        std::vector<const char*> arguments;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{"--scrpit", "s.json"}, "unknown option --scrpit"},
+        {{"s.json"}, "unknown option s.json"},
+        {{"--headless", "--script"}, "option --script needs a value"},
+        {{"--open-url", ""}, "option --open-url needs a value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        platform::Error error;
+        EXPECT_FALSE(parse(c.arguments, &error).has_value());
+        EXPECT_EQ(error.message, c.message);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+#include "engine/ScriptPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/CallbackLog.h"
+#include "engine/GameClient.h"
+#include "engine/velmora/HostAppController.h"
+#include "engine/velmora/HostResultBridge.h"
+#include "platform/runtime/MainLoop.h"
+
+namespace {
+
+using engine::ScriptPlayer;
+using platform::Duration;
+using platform::MainLoop;
+
+// An application controller that notes each request and answers like an app would: init and
+// logout at once, login after a delay on the main loop.
+class AnsweringController : public velmora::HostAppController {
+  public:
+    std::vector<std::string> calls;
+    Duration loginDelay{3000};
+
+    nlohmann::json hostBundleValue() override { return "bundle-value"; }
+    void gameInitRequest() override {
+        calls.push_back("init");
+        velmora::HostResultBridge::initResult(true);
+    }
+    void gameLoginRequest(const std::string& value) override {
+        calls.push_back("login " + value);
+        loginTimer = MainLoop::shared().schedule(
+            loginDelay, [] { velmora::HostResultBridge::login(R"({"uid":"7"})"); });
+    }
+    void gameLogoutRequest(const std::string& value) override {
+        calls.push_back("logout " + value);
+        velmora::HostResultBridge::logoutResult("");
+    }
+    void gamePayRequest(const std::string& json, const std::string& orderNumber,
+                        const std::string& productId, double amount) override {
+        calls.push_back("pay " + json + " " + orderNumber + " " + productId + " " +
+                        std::to_string(amount));
+    }
+    void gameSubmitRoleType1(const std::string& json) override { calls.push_back("role1 " + json); }
+    void gameSubmitRoleType2(const std::string& json) override { calls.push_back("role2 " + json); }
+    void gameSubmitRoleType3(const std::string& json) override { calls.push_back("role3 " + json); }
+    void gameIgnoredRequest(const std::string& value) override {
+        calls.push_back("ignored " + value);
+    }
+    void gameReservedRequest(const std::string& json) override {
+        calls.push_back("reserved " + json);
+    }
+    bool openURL(const std::string& url, const nlohmann::json& options) override {
+        calls.push_back("openURL " + url + " " + options.dump());
+        return true;
+    }
+
+  private:
+    platform::Timer loginTimer;
+};
+
+class ScriptPlayerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        MainLoop::shared().useTestClock();
+        velmora::HostResultBridge::setReceiver(&callbacks);
+    }
+    void TearDown() override {
+        velmora::HostResultBridge::setReceiver(nullptr);
+        MainLoop::shared().useRealClock();
+    }
+
+    // Starts the script and runs the loop's ready work.
+    void play(const char* scriptText, ScriptPlayer::Screenshotter screenshotter = nullptr) {
+        platform::Error error;
+        auto script = engine::GameScript::fromJson(nlohmann::json::parse(scriptText), &error);
+        ASSERT_TRUE(script.has_value()) << error.message;
+        player.emplace(std::move(*script), game, callbacks, std::move(screenshotter));
+        player->start([this](ScriptPlayer::Status s) { status = s; });
+        MainLoop::shared().runUntilIdle();
+    }
+
+    AnsweringController controller;
+    engine::CallbackLog callbacks;
+    engine::GameClient game{controller, callbacks};
+    std::optional<ScriptPlayer> player;
+    std::optional<ScriptPlayer::Status> status;
+};
+
+TEST_F(ScriptPlayerTest, CallsReachTheControllerWithTheirArguments) {
+    play(R"([
+        {"call": "login", "value": "go"},
+        {"call": "pay", "json": {"ZoneID": 12, "RoleName": "Ann"}, "orderNumber": "o-1",
+         "productId": "gems.60", "amount": 0.5},
+        {"call": "pay", "json": "{broken", "orderNumber": "o-2", "productId": "p", "amount": 6},
+        {"call": "roleReport", "type": 1, "json": {"RoleID": 3}},
+        {"call": "roleReport", "type": 2, "json": "{}"},
+        {"call": "roleReport", "type": 3, "json": {}},
+        {"call": "event", "eventName": "level_up", "eventValue": "5"},
+        {"call": "reserved", "json": {"type": "app_reviews"}},
+        {"call": "ignored"},
+        {"call": "openURL", "url": "skyharbor://open", "options": {"source": "test"}},
+        {"call": "logout"},
+        {"call": "hostBundleValue"}
+    ])");
+    EXPECT_EQ(status, ScriptPlayer::finished);
+    const std::vector<std::string> expected = {
+        "login go",
+        R"(pay {"RoleName":"Ann","ZoneID":12} o-1 gems.60 0.500000)",
+        "pay {broken o-2 p 6.000000",
+        R"(role1 {"RoleID":3})",
+        "role2 {}",
+        "role3 {}",
+        R"(reserved {"eventName":"level_up","eventValue":"5","type":"eventReport"})",
+        R"(reserved {"type":"app_reviews"})",
+        "ignored ",
+        R"(openURL skyharbor://open {"source":"test"})",
+        "logout ",
+    };
+    EXPECT_EQ(controller.calls, expected);
+    ASSERT_EQ(callbacks.count("hostBundleValue"), 1u);
+    EXPECT_EQ(callbacks.records().back().value, "bundle-value");
+}
+
+// Each wait takes one callback of its name, including one that came before the wait began.
+TEST_F(ScriptPlayerTest, EachWaitTakesOneCallback) {
+    play(R"([
+        {"call": "init"}, {"call": "init"},
+        {"wait": "initResult"}, {"wait": "initResult"},
+        {"wait": "initResult", "timeout_ms": 100},
+        {"call": "logout"}
+    ])");
+    EXPECT_FALSE(status.has_value());
+    MainLoop::shared().advance(Duration(99));
+    EXPECT_FALSE(status.has_value());
+    MainLoop::shared().advance(Duration(1));
+    EXPECT_EQ(status, ScriptPlayer::waitTimedOut);
+    MainLoop::shared().runUntilIdle();
+    EXPECT_EQ(controller.calls, (std::vector<std::string>{"init", "init"}));
+}
+
+TEST_F(ScriptPlayerTest, WaitsForALateCallbackUntilItsTimeout) {
+    struct Case {
+        int timeoutMs;
+        ScriptPlayer::Status expected;
+    };
+    for (const Case& c :
+         {Case{5000, ScriptPlayer::finished}, Case{2999, ScriptPlayer::waitTimedOut},
+          // Due together: the answer, scheduled first, comes first.
+          Case{3000, ScriptPlayer::finished}}) {
+        SCOPED_TRACE(c.timeoutMs);
+        status.reset();
+        controller.calls.clear();
+        const std::string script = R"([{"call": "login"}, {"wait": "login", "timeout_ms": )" +
+                                   std::to_string(c.timeoutMs) + R"(}, {"call": "logout"}])";
+        play(script.c_str());
+        MainLoop::shared().advance(Duration(6000));
+        EXPECT_EQ(status, c.expected);
+        const bool loggedOut = controller.calls.back() == "logout ";
+        EXPECT_EQ(loggedOut, c.expected == ScriptPlayer::finished);
+        player.reset();
+    }
+}
+
+TEST_F(ScriptPlayerTest, ScreenshotsGoToTheHookAndAFailureStopsTheScript) {
+    std::vector<std::string> shots;
+    play(
+        R"([{"screenshot": "start"}, {"call": "init"}, {"screenshot": "denied"}, {"call": "logout"}])",
+        [&](const std::string& name, platform::Error* error) {
+            shots.push_back(name);
+            if (name == "denied") {
+                *error = {"test", 1, "disk full"};
+                return false;
+            }
+            return true;
+        });
+    EXPECT_EQ(shots, (std::vector<std::string>{"start", "denied"}));
+    EXPECT_EQ(status, ScriptPlayer::screenshotFailed);
+    EXPECT_EQ(controller.calls, (std::vector<std::string>{"init"}));
+}
+
+TEST_F(ScriptPlayerTest, ScreenshotWithoutAScreenFails) {
+    play(R"([{"screenshot": "start"}, {"call": "init"}])");
+    EXPECT_EQ(status, ScriptPlayer::screenshotFailed);
+    EXPECT_TRUE(controller.calls.empty());
+}
+
+}  // namespace
