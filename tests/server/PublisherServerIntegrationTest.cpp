@@ -136,7 +136,8 @@ TEST_F(PublisherServerTest, RejectsRequestsThatAreNotSignedCompressedAndFresh) {
         std::string signature;
     };
     const std::string stale = body(params, std::nullopt, secondsNow() - 301);
-    const std::string future = body(params, std::nullopt, secondsNow() + 301);
+    // Well past the 300 s window: the server reads its clock later than the test does.
+    const std::string future = body(params, std::nullopt, secondsNow() + 360);
     const std::string noStamp = compressed(params.dump());
     const std::string array = compressed("[1, 2]");
     const std::string notJson = compressed("hello there, this is not JSON");
@@ -160,6 +161,7 @@ TEST_F(PublisherServerTest, RejectsRequestsThatAreNotSignedCompressedAndFresh) {
         const HttpReply reply = post(c.path, c.body, c.signature);
         EXPECT_EQ(reply.status, 400) << c.name << ": " << reply.body;
         const json answer = json::parse(reply.body, nullptr, false);
+        ASSERT_TRUE(answer.is_object()) << c.name;
         EXPECT_EQ(status(answer), text("statusError")) << c.name;
         EXPECT_FALSE(answer.value(text("messageKey"), "").empty()) << c.name;
     }
