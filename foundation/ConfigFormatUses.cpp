@@ -20,6 +20,7 @@ std::span<const ConfigFormatUse> ConfigFormatUses::all() {
         ConfigFormatUse{"requestLogFormat3", "@"},
         ConfigFormatUse{"logViewerShareFileFormat", "@"},
         ConfigFormatUse{"hostURLFormat", "@"},
+        ConfigFormatUse{"apiURLFormat", "@@"},
         ConfigFormatUse{"signatureQueryFormat", "@"},
         ConfigFormatUse{"errorMessageFormat", "@d"},
         ConfigFormatUse{"linkPageFormat", "@"},

@@ -20,6 +20,8 @@ struct CoreStringTable : StringModel {
     std::optional<std::string> hostRotationDefaultsKey;
     std::optional<std::string> initialHostURL;
     std::optional<std::string> hostURLFormat;
+    // The address of a call after init: the host followed by the call's path.
+    std::optional<std::string> apiURLFormat;
     std::optional<std::string> timestampKey;
     std::optional<std::string> signatureQueryFormat;
     std::optional<std::string> firstHeaderValue;
@@ -214,6 +216,8 @@ struct CoreStringTable : StringModel {
     nlohmann::json initConfigExtraInfoKeyMap;
     nlohmann::json endpointPathsKeyMap;
     nlohmann::json loginMethodKeyMap;
+    // The nine type texts of the server actions, comma-separated, in code order (0 to 8).
+    std::optional<std::string> actionTypeNames;
     nlohmann::json floatingBallKeyMap;
 
     // Log texts and status names.

@@ -10,6 +10,7 @@
 #include "foundation/DialogTexts.h"
 #include "foundation/EndpointPaths.h"
 #include "foundation/FeatureSwitches.h"
+#include "foundation/InitConfigExtraInfo.h"
 #include "foundation/ServerStrings.h"
 #include "platform/runtime/Error.h"
 
@@ -56,6 +57,11 @@ class SDKConfig {
     void setFeatureSwitches(FeatureSwitches switches) { featureSwitches_ = std::move(switches); }
     const ServerStrings& serverStrings() const { return serverStrings_; }
     void setServerStrings(ServerStrings strings) { serverStrings_ = std::move(strings); }
+    // Absent until the init response sets it.
+    const std::optional<InitConfigExtraInfo>& initExtraInfo() const { return initExtraInfo_; }
+    void setInitExtraInfo(std::optional<InitConfigExtraInfo> info) {
+        initExtraInfo_ = std::move(info);
+    }
     // On exactly when the server named a channel platform (a code with a visible character).
     bool channelPlatformMode() const;
 
@@ -107,6 +113,7 @@ class SDKConfig {
     std::optional<EndpointPaths> endpointPaths_;
     FeatureSwitches featureSwitches_;
     ServerStrings serverStrings_;
+    std::optional<InitConfigExtraInfo> initExtraInfo_;
     std::optional<std::string> baseURL_;
     std::optional<std::string> baseURLHash_;
     std::optional<std::string> launchURLString_;

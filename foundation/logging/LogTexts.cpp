@@ -33,12 +33,12 @@ std::vector<std::string> secretKeys(const CoreStringTable& strings) {
     std::vector<std::string> keys;
     for (const auto* entry :
          {&strings.tokenKey, &strings.passwordKey, &strings.newPasswordKey, &strings.oldPasswordKey,
-          &strings.authTokenKey, &strings.jsUserTokenKey, &strings.jsUserThirdPartyTokenKey,
-          &strings.jsUserThirdPartyAuthTokenKey}) {
+          &strings.authTokenKey, &strings.nonceKey, &strings.smsCodeKey, &strings.jsUserTokenKey,
+          &strings.jsUserThirdPartyTokenKey, &strings.jsUserThirdPartyAuthTokenKey}) {
         addKey(keys, *entry);
     }
-    for (const char* field :
-         {"password", "token", "thirdPartyToken", "thirdPartyAuthToken", "vkToken", "spareToken"}) {
+    for (const char* field : {"password", "token", "thirdPartyToken", "thirdPartyAuthToken",
+                              "thirdPartyNonce", "vkToken", "spareToken"}) {
         addMappedKey(keys, strings.userAccountKeyMap, field);
     }
     addMappedKey(keys, strings.purchaseReceiptInfoKeyMap, "receipt");

@@ -1,0 +1,66 @@
+#include "core/CommonParametersSource.h"
+
+#include "foundation/AppInfo.h"
+#include "foundation/EmptyValue.h"
+#include "foundation/SDKConfig.h"
+#include "platform/device/Uuid.h"
+#include "platform/keychain/Keychain.h"
+
+namespace sdk {
+namespace {
+
+std::string entry(const std::optional<std::string>& value) {
+    return value.value_or("");
+}
+
+// The keychain item of the device identifier: the app's bundle identifier as the service.
+std::string deviceItemAccount() {
+    return entry(SDKConfig::shared().strings().deviceKey);
+}
+
+std::string overridden(const std::optional<std::string>& override, std::string own) {
+    return isEmptyText(override) ? std::move(own) : *override;
+}
+
+}  // namespace
+
+CommonParameters CommonParametersSource::current() {
+    SDKConfig& config = SDKConfig::shared();
+    const auto& strings = config.strings();
+    CommonParameters parameters;
+    parameters.sdkTag = config.sdkTag();
+    parameters.sdkVersion = strings.sdkVersionValue;
+    parameters.platform = strings.commonParameterFixedValue1;
+    parameters.channel = strings.commonParameterFixedValue2;
+    parameters.scheme = strings.sdkSchemePrefix;
+    parameters.baseURL = config.baseURL();
+    parameters.bundleIdentifier =
+        overridden(config.bundleIdentifierOverride(), AppInfo::bundleIdentifier());
+    parameters.appVersion = overridden(config.appVersionOverride(), AppInfo::appVersion());
+    parameters.appName = AppInfo::appDisplayName();
+    parameters.deviceIdentifier = deviceIdentifier();
+    return parameters;
+}
+
+std::string CommonParametersSource::deviceIdentifier() {
+    auto stored =
+        platform::Keychain::shared().get(AppInfo::bundleIdentifier(), deviceItemAccount());
+    if (stored && !stored->empty()) {
+        return *stored;
+    }
+    std::string advertising = AppInfo::advertisingIdentifier();
+    if (!isEmptyText(advertising)) {
+        return advertising;
+    }
+    return platform::randomUuidString().value_or("");
+}
+
+void CommonParametersSource::setDeviceIdentifier(const std::string& identifier) {
+    const auto& keychain = platform::Keychain::shared();
+    const std::string service = AppInfo::bundleIdentifier();
+    if (keychain.get(service, deviceItemAccount()) != identifier) {
+        keychain.set(service, deviceItemAccount(), identifier);
+    }
+}
+
+}  // namespace sdk
