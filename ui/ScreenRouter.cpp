@@ -1,0 +1,72 @@
+#include "ui/ScreenRouter.h"
+
+#include <array>
+
+#include "ui/BasePanelViewController.h"
+#include "ui/UIManager.h"
+
+namespace sdk {
+
+namespace {
+
+constexpr unsigned kTypeCount = 9;
+
+std::array<ScreenRouter::ScreenMaker, kTypeCount>& makers() {
+    static std::array<ScreenRouter::ScreenMaker, kTypeCount> table;
+    return table;
+}
+
+}  // namespace
+
+void ScreenRouter::registerScreen(ScreenType type, ScreenMaker maker) {
+    const auto index = static_cast<unsigned>(type);
+    if (index < kTypeCount) {
+        makers()[index] = std::move(maker);
+    }
+}
+
+std::shared_ptr<SDKNavigationController> ScreenRouter::screenWithType(
+    unsigned type, std::any parameter, std::weak_ptr<PanelScreenDelegate> delegate) {
+    if (type >= kTypeCount || !makers()[type]) {
+        return nullptr;
+    }
+    std::shared_ptr<BasePanelViewController> screen = makers()[type]();
+    if (!screen) {
+        return nullptr;
+    }
+    screen->setDelegate(std::move(delegate));
+    screen->setParameter(std::move(parameter));
+    return std::make_shared<SDKNavigationController>(std::move(screen));
+}
+
+void ScreenRouter::showScreenWithType(unsigned type, std::any parameter,
+                                      std::weak_ptr<PanelScreenDelegate> delegate) {
+    if (auto screen = screenWithType(type, std::move(parameter), std::move(delegate))) {
+        UIManager::shared().showViewController(std::move(screen));
+    }
+}
+
+void ScreenRouter::showScreenWithType(unsigned type, std::weak_ptr<PanelScreenDelegate> delegate) {
+    showScreenWithType(type, std::any{}, std::move(delegate));
+}
+
+void ScreenRouter::showScreenInDetachedWindowWithType(unsigned type, std::any parameter,
+                                                      std::weak_ptr<PanelScreenDelegate> delegate) {
+    if (auto screen = screenWithType(type, std::move(parameter), std::move(delegate))) {
+        UIManager::shared().showViewControllerInDetachedWindow(std::move(screen));
+    }
+}
+
+platform::ui::Window* ScreenRouter::keyWindow() {
+    return UIManager::shared().keyWindow();
+}
+
+void ScreenRouter::closeTopScreen() {
+    UIManager::shared().closeTopWindow();
+}
+
+void ScreenRouter::closeAllScreens() {
+    UIManager::shared().closeAllWindows();
+}
+
+}  // namespace sdk
