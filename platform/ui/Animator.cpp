@@ -59,8 +59,9 @@ const PropertyAnimation* ViewAnimationState::find(int property) const {
 }
 
 Animator& Animator::shared() {
-    static Animator animator;
-    return animator;
+    // Never destroyed: views kept by other singletons may go away after it.
+    static Animator* animator = new Animator;
+    return *animator;
 }
 
 void Animator::add(View& view, PropertyAnimation animation) {

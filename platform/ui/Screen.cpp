@@ -10,8 +10,9 @@
 namespace platform::ui {
 
 Screen& Screen::shared() {
-    static Screen screen;
-    return screen;
+    // Never destroyed: windows kept by other singletons may go away after it.
+    static Screen* screen = new Screen;
+    return *screen;
 }
 
 Screen::Screen() : keyboard_(&profile_), damage_(cairo_region_create()) {}

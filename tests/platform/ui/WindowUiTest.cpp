@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/runtime/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HeadlessDriver.h"
 #include "platform/ui/Screen.h"
@@ -141,4 +142,26 @@ TEST_F(WindowUiTest, RootControllerAppearsAndDisappearsWithItsWindow) {
     EXPECT_EQ(controller->calls, (std::vector<std::string>{"load", "willAppear", "didAppear",
                                                            "willDisappear", "didDisappear"}));
     EXPECT_EQ(controller->view()->frame(), window->bounds());
+}
+
+TEST_F(WindowUiTest, TurningTheDeviceResizesFullScreenWindowsAndTellsObservers) {
+    auto full = std::make_shared<Window>();
+    full->makeKeyAndVisible();
+    auto small = std::make_shared<Window>(Rect{0, 0, 60, 60});
+    small->setHidden(false);
+    auto content = std::make_shared<View>(Rect{0, 0, 390, 844});
+    content->setAutoresizingMask(flexibleSize);
+    full->addSubview(content);
+    int notified = -1;
+    auto token = platform::NotificationCenter::shared().addObserver(
+        orientationDidChangeNotification,
+        [&](const nlohmann::json& info) { notified = info.value("orientation", -1); });
+
+    Screen::shared().setOrientation(Orientation::landscapeRight);
+    EXPECT_EQ(notified, static_cast<int>(Orientation::landscapeRight));
+    EXPECT_EQ(full->frame(), Rect(0, 0, 844, 390));
+    EXPECT_EQ(content->frame(), Rect(0, 0, 844, 390));
+    EXPECT_EQ(small->frame(), Rect(0, 0, 60, 60));
+    EXPECT_EQ(full->safeAreaInsets(), (EdgeInsets{0, 47, 21, 47}));
+    EXPECT_EQ(Keyboard::shownFrame(Screen::shared().profile()).width(), 844);
 }
