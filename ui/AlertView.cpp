@@ -90,6 +90,7 @@ AlertView::AlertView(const Rect& frame, const std::string& title, const std::str
         button->setTitleColor(Color::lightGray(), platform::ui::stateHighlighted);
         button->setBackgroundColor(Color::white());
         button->setTag(static_cast<int>(index));
+        button->setAccessibilityId("alert.button." + std::to_string(index));
         button->addAction(platform::ui::ControlEvent::touchUpInside,
                           [this](platform::ui::Control& control) {
                               buttonTapped(static_cast<const Button&>(control));
