@@ -77,7 +77,12 @@ void BasePanelViewController::viewWillAppear(bool animated) {
     SDKBaseViewController::viewWillAppear(animated);
     const auto& panel = view();
     const platform::ui::Size size = ThemeFactory::panelSize();
-    if (platform::ui::View* holder = panel->superview()) {
+    // A pushed screen is about to go into its container, which it is not in yet.
+    platform::ui::View* holder = panel->superview();
+    if (!holder && navigationController()) {
+        holder = navigationController()->view().get();
+    }
+    if (holder) {
         const Rect area = holder->bounds();
         panel->setFrame(
             {area.midX() - size.width / 2, area.midY() - size.height / 2, size.width, size.height});
