@@ -4,7 +4,10 @@
 
 #include "engine/ApplicationLifecycle.h"
 #include "engine/GameClient.h"
+#include "engine/GameDisplay.h"
+#include "engine/GameScreenController.h"
 #include "engine/ScriptPlayer.h"
+#include "engine/velmora/HostAppController.h"
 #include "engine/velmora/HostResultBridge.h"
 #include "platform/runtime/MainLoop.h"
 
@@ -40,6 +43,7 @@ int GameSession::run(velmora::HostAppController& controller) {
     }
 
     lifecycle_->launch(arguments_.launchOptions());
+    showScreen(controller);
     platform::MainLoop::shared().post([this] {
         lifecycle_->becomeActive();
         startGame();
@@ -56,11 +60,31 @@ void GameSession::end(int status) {
     platform::MainLoop::shared().quit();
 }
 
+void GameSession::showScreen(velmora::HostAppController& controller) {
+    display_ = std::make_unique<GameDisplay>();
+    const unsigned orientations =
+        controller.supportedInterfaceOrientationsForWindow(&display_->window());
+    screen_ = std::make_shared<GameScreenController>(*game_, callbacks_);
+    GameDisplay::WindowEvents events;
+    events.focused = [this] { lifecycle_->becomeActive(); };
+    events.unfocused = [this] { lifecycle_->resignActive(); };
+    events.minimized = [this] { lifecycle_->enterBackground(); };
+    events.restored = [this] { lifecycle_->becomeActive(); };
+    events.closed = [this] { end(0); };
+    display_->show(screen_, orientations, arguments_.headless, GameScreenController::gameTitle(),
+                   std::move(events));
+}
+
 void GameSession::startGame() {
-    if (script_) {
-        player_ = std::make_unique<ScriptPlayer>(std::move(*script_), *game_, callbacks_, nullptr);
-        player_->start([this](ScriptPlayer::Status status) { end(status); });
+    if (!script_) {
+        game_->init();
+        return;
     }
+    auto screenshot = [this](const std::string& name, platform::Error* error) {
+        return display_->writeScreenshot(arguments_.screenshotDirectory / (name + ".png"), error);
+    };
+    player_ = std::make_unique<ScriptPlayer>(std::move(*script_), *game_, callbacks_, screenshot);
+    player_->start([this](ScriptPlayer::Status status) { end(status); });
 }
 
 }  // namespace engine

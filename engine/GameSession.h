@@ -17,11 +17,16 @@ namespace engine {
 
 class ApplicationLifecycle;
 class GameClient;
+class GameDisplay;
+class GameScreenController;
 class ScriptPlayer;
 
-// One run of the game: launches the application controller, makes it active, plays the script
-// (if any) and runs the main loop until the game ends. Signals move the app: SIGUSR1 to the
-// background, SIGUSR2 back to active; SIGTERM, SIGINT and SIGHUP end it. Main thread.
+// One run of the game: launches the application controller, shows the game screen, makes the
+// app active, then plays the script (if any; the game ends after it) or sends the game's init
+// request, and runs the main loop until the game ends. Signals and the window move the app:
+// SIGUSR1 or minimising to the background, SIGUSR2 or restoring back to active, losing and
+// gaining focus to inactive and back; SIGTERM, SIGINT, SIGHUP or closing the window end it.
+// Main thread.
 class GameSession {
   public:
     explicit GameSession(LaunchArguments arguments);
@@ -37,6 +42,7 @@ class GameSession {
     void end(int status);
 
   private:
+    void showScreen(velmora::HostAppController& controller);
     void startGame();
 
     LaunchArguments arguments_;
@@ -44,6 +50,8 @@ class GameSession {
     CallbackLog callbacks_;
     std::unique_ptr<GameClient> game_;
     std::unique_ptr<ApplicationLifecycle> lifecycle_;
+    std::unique_ptr<GameDisplay> display_;
+    std::shared_ptr<GameScreenController> screen_;
     std::unique_ptr<ScriptPlayer> player_;
     SignalWatch signals_;
     int status_ = 0;

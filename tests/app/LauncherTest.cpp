@@ -1,3 +1,9 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -31,6 +37,25 @@ std::vector<std::string> linesOf(const std::filesystem::path& path) {
         lines.push_back(line);
     }
     return lines;
+}
+
+// The first line written to the FIFO, or "" when none comes within the limit.
+std::string firstLineOf(const std::filesystem::path& fifo, int limitMs) {
+    const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    std::string line;
+    pollfd ready{fd, POLLIN, 0};
+    while (fd >= 0 && line.find('\n') == std::string::npos && poll(&ready, 1, limitMs) > 0) {
+        char buffer[256];
+        const ssize_t count = read(fd, buffer, sizeof buffer);
+        if (count <= 0) {
+            break;
+        }
+        line.append(buffer, static_cast<std::size_t>(count));
+    }
+    if (fd >= 0) {
+        close(fd);
+    }
+    return line.substr(0, line.find('\n'));
 }
 
 class LauncherTest : public ::testing::Test {
@@ -96,6 +121,50 @@ TEST_F(LauncherTest, RunsTheBundleAndTheGameHearsInitAndLogout) {
                                           R"({"callback":"initResult","value":true})",
                                           R"({"callback":"logoutResult","value":""})",
                                       }));
+}
+
+// Without a script the game sends its init request and runs until it is told to end; the
+// life-cycle signals move it to the background and back instead of ending it.
+TEST_F(LauncherTest, TheGameRunsUntilTerminatedAndSurvivesLifeCycleSignals) {
+    const auto fifo = folder.path() / "callbacks.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    GameProcess::Options options;
+    options.arguments = {"--headless", "--callbacks-out", fifo.string()};
+    options.environment = {{"APP_CONTAINER", (folder.path() / "container").string()}};
+    GameProcess game(options);
+    game.start();
+    EXPECT_EQ(firstLineOf(fifo, 30000), R"({"callback":"initResult","value":true})");
+    for (int signalNumber : {SIGUSR1, SIGUSR2, SIGUSR1, SIGTERM}) {
+        kill(game.pid(), signalNumber);
+    }
+    const GameRun run = game.wait();
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+}
+
+TEST_F(LauncherTest, ScreenshotsAreWrittenAsPngFiles) {
+    const auto shots = folder.path() / "shots";
+    std::filesystem::create_directories(shots);
+    const GameRun run = play(R"([
+        {"screenshot": "start"},
+        {"call": "init"},
+        {"wait": "initResult"},
+        {"screenshot": "after-init"}
+    ])",
+                             {"--screenshots", shots.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    for (const char* name : {"start.png", "after-init.png"}) {
+        std::ifstream png(shots / name, std::ios::binary);
+        std::string magic(8, '\0');
+        png.read(magic.data(), 8);
+        EXPECT_EQ(magic, "\x89PNG\r\n\x1a\n") << name;
+    }
+
+    const GameRun missing = play(R"([{"screenshot": "start"}, {"call": "init"}])",
+                                 {"--screenshots", (folder.path() / "no-such-folder").string()});
+    EXPECT_EQ(missing.exitCode, 3);
+    EXPECT_NE(missing.standardError.find("screenshot start failed"), std::string::npos)
+        << missing.standardError;
 }
 
 TEST_F(LauncherTest, AWaitThatTimesOutEndsTheGameWithAFailure) {
