@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -165,6 +166,24 @@ TEST_F(LauncherTest, ScreenshotsAreWrittenAsPngFiles) {
     EXPECT_EQ(missing.exitCode, 3);
     EXPECT_NE(missing.standardError.find("screenshot start failed"), std::string::npos)
         << missing.standardError;
+}
+
+TEST_F(LauncherTest, PlaysTheScriptInAWindowWhenADisplayIsPresent) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no display";
+    }
+    const auto scriptPath = folder.path() / "script.json";
+    std::ofstream(scriptPath) << R"([
+        {"call": "init"}, {"wait": "initResult"}, {"screenshot": "window"}
+    ])";
+    const GameRun run = runGame({"--script", scriptPath.string(), "--callbacks-out",
+                                 callbacksPath.string(), "--screenshots", folder.path().string()},
+                                {{"APP_CONTAINER", (folder.path() / "container").string()}});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(run.standardError.find("no display answers"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "window.png"));
+    EXPECT_EQ(linesOf(callbacksPath),
+              (std::vector<std::string>{R"({"callback":"initResult","value":true})"}));
 }
 
 TEST_F(LauncherTest, AWaitThatTimesOutEndsTheGameWithAFailure) {
