@@ -1,0 +1,622 @@
+#include "core/network/APIClient.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <utility>
+
+#include "core/CommonParametersSource.h"
+#include "core/DeviceInfoSource.h"
+#include "core/SessionStore.h"
+#include "core/network/APIError.h"
+#include "core/network/HTTPTransport.h"
+#include "core/network/HostRotation.h"
+#include "foundation/ConfigFormat.h"
+#include "foundation/Digest.h"
+#include "foundation/EmptyValue.h"
+#include "foundation/NetworkMonitor.h"
+#include "foundation/SDKConfig.h"
+#include "platform/runtime/MainLoop.h"
+
+namespace sdk {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kOrderStatusRetryDelay = 2000ms;
+
+std::string entry(const std::optional<std::string>& value) {
+    return value.value_or("");
+}
+
+std::string nowSeconds() {
+    return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count());
+}
+
+const nlohmann::json& valueAt(const nlohmann::json& object, const std::string& key) {
+    static const nlohmann::json none;
+    if (!object.is_object()) {
+        return none;
+    }
+    const auto found = object.find(key);
+    return found != object.end() ? *found : none;
+}
+
+bool hasText(const std::optional<std::string>& text) {
+    return text && !text->empty();
+}
+
+}  // namespace
+
+// One init request with its blocks, across hosts and passes.
+struct APIClient::InitSequence {
+    Success success;
+    Failure failure;
+    std::size_t failedInPass = 0;
+    std::chrono::milliseconds nextPassDelay = kFirstInitRoundDelay;
+};
+
+APIClient& APIClient::shared() {
+    static APIClient client(SDKConfig::shared(), SessionStore::shared(), HTTPTransport::shared(),
+                            HostRotation::shared(), NetworkMonitor::shared());
+    return client;
+}
+
+APIClient::APIClient(SDKConfig& config, SessionStore& sessions, HTTPTransport& transport,
+                     HostRotation& hosts, NetworkMonitor& network)
+    : RequestBuilder(config, sessions, transport), hosts_(hosts), network_(network) {}
+
+nlohmann::json APIClient::commonParameters() const {
+    return toJson(CommonParametersSource::current());
+}
+
+std::variant<std::string, platform::Error> APIClient::urlFor(std::string_view pathEntry) const {
+    auto path = config_.endpointPath(pathEntry);
+    if (auto* error = std::get_if<platform::Error>(&path)) {
+        return std::move(*error);
+    }
+    return ConfigFormat::format(entry(config_.strings().apiURLFormat),
+                                {hosts_.currentHost(), std::get<std::string>(path)});
+}
+
+void APIClient::post(std::string_view pathEntry, nlohmann::json params, Success success,
+                     Failure failure) {
+    auto url = urlFor(pathEntry);
+    if (auto* error = std::get_if<platform::Error>(&url)) {
+        if (failure) {
+            failure(std::move(*error));
+        }
+        return;
+    }
+    requestURL(std::get<std::string>(std::move(url)), std::move(params), std::move(success),
+               std::move(failure));
+}
+
+// Init.
+
+void APIClient::requestInit(Success success, Failure failure) {
+    sendInit(std::make_shared<InitSequence>(InitSequence{std::move(success), std::move(failure)}));
+}
+
+void APIClient::sendInit(std::shared_ptr<InitSequence> sequence) {
+    const auto& strings = config_.strings();
+    nlohmann::json params = commonParameters();
+    params[entry(strings.deviceKey)][entry(strings.initDeviceValueKey)] =
+        toJson(DeviceInfoSource::current());
+    const long retryCode = std::strtol(entry(strings.retryErrorCode).c_str(), nullptr, 10);
+    std::weak_ptr<char> alive = alive_;
+    requestURL(
+        hosts_.currentURL(), std::move(params),
+        [this, sequence](nlohmann::json response) {
+            handleInitSuccess(response);
+            if (sequence->success) {
+                sequence->success(std::move(response));
+            }
+            hosts_.saveIndex();
+        },
+        [this, sequence, retryCode, alive](platform::Error error) {
+            if (!network_.isReachable() || error.code == retryCode) {
+                if (sequence->failure) {
+                    sequence->failure(std::move(error));
+                }
+                return;
+            }
+            hosts_.advance();
+            if (++sequence->failedInPass < hosts_.size()) {
+                sendInit(sequence);
+                return;
+            }
+            // Every host failed in this pass: wait before the next one.
+            sequence->failedInPass = 0;
+            const auto delay = sequence->nextPassDelay;
+            sequence->nextPassDelay = std::min(delay * 2, kMaxInitRoundDelay);
+            ++waitingInitRounds_;
+            platform::MainLoop::shared().postAfter(delay, [this, sequence, alive] {
+                if (!alive.expired()) {
+                    --waitingInitRounds_;
+                    sendInit(sequence);
+                }
+            });
+        });
+}
+
+void APIClient::handleInitSuccess(const nlohmann::json& response) {
+    const auto& strings = config_.strings();
+    if (auto paths =
+            modelFromJson<EndpointPaths>(valueAt(response, entry(strings.initEndpointsKey)))) {
+        config_.setEndpointPaths(std::move(paths));
+    }
+    const auto& salt = valueAt(valueAt(response, entry(strings.sdkSchemePrefix)),
+                               entry(strings.initResponseValueKey));
+    if (isNotEmptyValue(salt)) {
+        config_.setBaseURLHash(salt.get<std::string>());
+    }
+    const auto& device = valueAt(valueAt(response, entry(strings.deviceKey)), entry(strings.idKey));
+    if (isNotEmptyValue(device)) {
+        CommonParametersSource::setDeviceIdentifier(device.get<std::string>());
+    }
+    if (auto switches = modelFromJson<FeatureSwitches>(
+            valueAt(response, entry(strings.initFeatureSwitchesKey)))) {
+        config_.setFeatureSwitches(std::move(*switches));
+    }
+    if (auto extra = modelFromJson<InitConfigExtraInfo>(
+            valueAt(response, entry(strings.initExtraInfoKey)))) {
+        config_.setInitExtraInfo(std::move(extra));
+    }
+    if (auto partners =
+            modelFromJson<ServerStrings>(valueAt(response, entry(strings.initServerStringsKey)))) {
+        config_.setServerStrings(std::move(*partners));
+    }
+}
+
+// Logins.
+
+RequestBuilder::Success APIClient::storingUser(std::optional<std::string> sentDigest,
+                                               Success success, Failure failure) {
+    return [this, sentDigest = std::move(sentDigest), success = std::move(success),
+            failure = std::move(failure)](nlohmann::json response) {
+        auto user = modelFromJson<UserAccount>(valueAt(response, entry(config_.strings().userKey)));
+        if (!user || !hasText(user->userId) || !hasText(user->token)) {
+            if (failure) {
+                failure(APIError::make(APIError::kInvalidLoginAnswer,
+                                       "the login answer names no user with an id and a token"));
+            }
+            return;
+        }
+        // The stored password is a digest: the one this call sent, else that of the password a
+        // new account was given, else the one kept for the account.
+        if (sentDigest) {
+            user->password = sentDigest;
+        } else if (hasText(user->password)) {
+            user->password = Digest::md5HexOfText(*user->password);
+        } else {
+            for (const auto& saved : sessions_.savedAccounts()) {
+                if (saved.userId == user->userId) {
+                    user->password = saved.password;
+                }
+            }
+        }
+        storeLoggedInUser(*user);
+        if (success) {
+            success(std::move(response));
+        }
+    };
+}
+
+void APIClient::storeLoggedInUser(UserAccount user) {
+    user.lastLoginTime = nowSeconds();
+    if (user.accountName) {
+        if (auto saved = sessions_.savedAccountWithName(*user.accountName)) {
+            user.loginType = saved->loginType;
+        }
+    }
+    sessions_.saveCurrentUser(user);
+    sessions_.upsertSavedAccount(user);
+}
+
+void APIClient::postLogin(std::variant<std::string, platform::Error> url, nlohmann::json params,
+                          std::optional<std::string> sentDigest, Success success, Failure failure) {
+    if (auto* error = std::get_if<platform::Error>(&url)) {
+        if (failure) {
+            failure(std::move(*error));
+        }
+        return;
+    }
+    Success storing = storingUser(std::move(sentDigest), std::move(success), failure);
+    requestURL(std::get<std::string>(std::move(url)), std::move(params), std::move(storing),
+               std::move(failure));
+}
+
+void APIClient::guestLogin(Success success, Failure failure) {
+    postLogin(urlFor("guestLoginPath"), commonParameters(), std::nullopt, std::move(success),
+              std::move(failure));
+}
+
+void APIClient::registerAccount(const std::string& account, const std::string& passwordDigest,
+                                Success success, Failure failure) {
+    const auto& strings = config_.strings();
+    nlohmann::json params = commonParameters();
+    params[entry(strings.accountNameKey)] = account;
+    params[entry(strings.passwordKey)] = passwordDigest;
+    postLogin(urlFor("registerPath"), std::move(params), passwordDigest, std::move(success),
+              std::move(failure));
+}
+
+void APIClient::loginWithAccount(const std::string& account, const std::string& passwordDigest,
+                                 Success success, Failure failure) {
+    const auto& strings = config_.strings();
+    nlohmann::json params = commonParameters();
+    params[entry(strings.accountNameKey)] = account;
+    params[entry(strings.passwordKey)] = passwordDigest;
+    postLogin(urlFor("accountLoginPath"), std::move(params), passwordDigest, std::move(success),
+              std::move(failure));
+}
+
+void APIClient::tokenLogin(Success success, Failure failure) {
+    postLogin(urlFor("tokenLoginPath"), commonParameters(), std::nullopt, std::move(success),
+              std::move(failure));
+}
+
+nlohmann::json APIClient::partnerParameters(const std::optional<std::string>& platform,
+                                            nlohmann::json credentials) const {
+    const auto& strings = config_.strings();
+    nlohmann::json params = commonParameters();
+    params[entry(strings.thirdPartyLoginKey)] = {
+        {entry(strings.loginPlatformKey), entry(platform)},
+        {entry(strings.userKey), std::move(credentials)},
+    };
+    return params;
+}
+
+void APIClient::facebookLogin(const std::string& userId, const std::string& token,
+                              const std::string& authToken, const std::string& nonce,
+                              Success success, Failure failure) {
+    const auto& strings = config_.strings();
+    nlohmann::json params =
+        partnerParameters(strings.loginPlatformFacebook, {{entry(strings.idKey), userId},
+                                                          {entry(strings.tokenKey), token},
+                                                          {entry(strings.authTokenKey), authToken},
+                                                          {entry(strings.nonceKey), nonce}});
+    Success remembering = [this, userId, token, authToken, nonce,
+                           success = std::move(success)](nlohmann::json response) {
+        if (auto user = sessions_.currentUser()) {
+            user->thirdPartyUserId = userId;
+            user->thirdPartyToken = token;
+            user->thirdPartyAuthToken = authToken;
+            user->thirdPartyNonce = nonce;
+            sessions_.saveCurrentUser(*user);
+            sessions_.upsertSavedAccount(*user);
+        }
+        if (success) {
+            success(std::move(response));
+        }
+    };
+    postLogin(urlFor("guestLoginPath"), std::move(params), std::nullopt, std::move(remembering),
+              std::move(failure));
+}
+
+void APIClient::vkLogin(const std::string& userId, const std::string& token, Success success,
+                        Failure failure) {
+    const auto& strings = config_.strings();
+    nlohmann::json params =
+        partnerParameters(strings.loginPlatformVK,
+                          {{entry(strings.idKey), userId}, {entry(strings.tokenKey), token}});
+    Success remembering = [this, userId, token,
+                           success = std::move(success)](nlohmann::json response) {
+        if (auto user = sessions_.currentUser()) {
+            user->vkUserId = userId;
+            user->vkToken = token;
+            sessions_.saveCurrentUser(*user);
+            sessions_.upsertSavedAccount(*user);
+        }
+        if (success) {
+            success(std::move(response));
+        }
+    };
+    postLogin(urlFor("guestLoginPath"), std::move(params), std::nullopt, std::move(remembering),
+              std::move(failure));
+}
+
+void APIClient::channelLogin(const std::string& userId, const std::string& token, Success success,
+                             Failure failure) {
+    const auto& strings = config_.strings();
+    nlohmann::json params =
+        partnerParameters(strings.loginPlatformChannel,
+                          {{entry(strings.idKey), userId}, {entry(strings.tokenKey), token}});
+    postLogin(urlFor("guestLoginPath"), std::move(params), std::nullopt, std::move(success),
+              std::move(failure));
+}
+
+void APIClient::phoneLogin(const std::string& phone, const std::string& code,
+                           const std::string& areaCode, const std::optional<std::string>& account,
+                           Success success, Failure failure) {
+    const auto& strings = config_.strings();
+    nlohmann::json params = commonParameters();
+    params[entry(strings.phoneKey)] = phone;
+    params[entry(strings.smsCodeKey)] = code;
+    params[entry(strings.areaCodeKey)] = areaCode;
+    if (account) {
+        params[entry(strings.accountNameKey)] = *account;
+    }
+    auto url = urlFor("phoneLoginPath");
+    if (auto* error = std::get_if<platform::Error>(&url)) {
+        if (failure) {
+            failure(std::move(*error));
+        }
+        return;
+    }
+    Success storing = storingUser(std::nullopt, success, failure);
+    // A phone with several accounts answers with their list for the chooser; nobody logs in.
+    Success choosing = [this, storing = std::move(storing),
+                        success = std::move(success)](nlohmann::json response) {
+        auto user = modelFromJson<UserAccount>(valueAt(response, entry(config_.strings().userKey)));
+        if (user && !hasText(user->userId) && user->accounts.is_array() &&
+            !user->accounts.empty()) {
+            if (success) {
+                success(std::move(response));
+            }
+            return;
+        }
+        storing(std::move(response));
+    };
+    requestURL(std::get<std::string>(std::move(url)), std::move(params), std::move(choosing),
+               std::move(failure));
+}
+
+// Account maintenance.
+
+RequestBuilder::Success APIClient::updatingUser(Success success) {
+    return [this, success = std::move(success)](nlohmann::json response) {
+        const auto& object = valueAt(response, entry(config_.strings().userKey));
+        auto user = sessions_.currentUser();
+        if (user && object.is_object()) {
+            nlohmann::json merged = toJson(*user);
+            merged.merge_patch(object);
+            if (auto updated = modelFromJson<UserAccount>(merged)) {
+                // The answer does not carry the password digest; keep the stored one.
+                updated->password = user->password;
+                if (!hasText(updated->token)) {
+                    updated->token = user->token;
+                }
+                sessions_.saveCurrentUser(*updated);
+                sessions_.upsertSavedAccount(*updated);
+            }
+        }
+        if (success) {
+            success(std::move(response));
+        }
+    };
+}
+
+void APIClient::bindFacebook(const std::string& userId, const std::string& token,
+                             const std::string& authToken, const std::string& nonce,
+                             Success success, Failure failure) {
+    const auto& strings = config_.strings();
+    nlohmann::json params =
+        partnerParameters(strings.loginPlatformFacebook, {{entry(strings.idKey), userId},
+                                                          {entry(strings.tokenKey), token},
+                                                          {entry(strings.authTokenKey), authToken},
+                                                          {entry(strings.nonceKey), nonce}});
+    post("facebookLoginPath", std::move(params), updatingUser(std::move(success)),
+         std::move(failure));
+}
+
+void APIClient::bindVK(const std::string& userId, const std::string& token, Success success,
+                       Failure failure) {
+    const auto& strings = config_.strings();
+    nlohmann::json params =
+        partnerParameters(strings.loginPlatformVK,
+                          {{entry(strings.idKey), userId}, {entry(strings.tokenKey), token}});
+    post("vkBindPath", std::move(params), updatingUser(std::move(success)), std::move(failure));
+}
+
+void APIClient::sendCode(const std::string& type, const std::string& phone,
+                         const std::string& areaCode, Success success, Failure failure) {
+    const auto& strings = config_.strings();
+    nlohmann::json params = commonParameters();
+    params[entry(strings.phoneKey)] = phone;
+    params[entry(strings.smsTypeKey)] = type;
+    params[entry(strings.areaCodeKey)] = areaCode;
+    post("sendSmsCodePath", std::move(params), std::move(success), std::move(failure));
+}
+
+void APIClient::resetPassword(const std::string& phone, const std::string& code,
+                              const std::string& areaCode, const std::string& newPasswordDigest,
+                              Success success, Failure failure) {
+    const auto& strings = config_.strings();
+    nlohmann::json params = commonParameters();
+    params[entry(strings.phoneKey)] = phone;
+    params[entry(strings.smsCodeKey)] = code;
+    params[entry(strings.newPasswordKey)] = newPasswordDigest;
+    params[entry(strings.areaCodeKey)] = areaCode;
+    Success updating = [this, newPasswordDigest,
+                        success = std::move(success)](nlohmann::json response) {
+        const auto& strings = config_.strings();
+        const auto& name =
+            valueAt(valueAt(response, entry(strings.userKey)), entry(strings.nameKey));
+        if (name.is_string()) {
+            if (auto saved = sessions_.savedAccountWithName(name.get<std::string>())) {
+                saved->password = newPasswordDigest;
+                sessions_.upsertSavedAccount(*saved);
+                if (auto current = sessions_.currentUser();
+                    current && current->userId == saved->userId) {
+                    current->password = newPasswordDigest;
+                    sessions_.saveCurrentUser(*current);
+                }
+            }
+        }
+        if (success) {
+            success(std::move(response));
+        }
+    };
+    post("resetPasswordPath", std::move(params), std::move(updating), std::move(failure));
+}
+
+void APIClient::changePassword(const std::string& oldPasswordDigest,
+                               const std::string& newPasswordDigest, Success success,
+                               Failure failure) {
+    const auto& strings = config_.strings();
+    nlohmann::json params = commonParameters();
+    params[entry(strings.oldPasswordKey)] = oldPasswordDigest;
+    params[entry(strings.newPasswordKey)] = newPasswordDigest;
+    Success relogin = [this, newPasswordDigest, success = std::move(success),
+                       failure](nlohmann::json) {
+        if (auto user = sessions_.currentUser()) {
+            user->password = newPasswordDigest;
+            sessions_.saveCurrentUser(*user);
+            sessions_.upsertSavedAccount(*user);
+        }
+        tokenLogin(success, failure);
+    };
+    post("changePasswordPath", std::move(params), std::move(relogin), std::move(failure));
+}
+
+void APIClient::bindPhone(const std::string& phone, const std::string& code,
+                          const std::string& areaCode, Success success, Failure failure) {
+    const auto& strings = config_.strings();
+    nlohmann::json params = commonParameters();
+    params[entry(strings.phoneKey)] = phone;
+    params[entry(strings.smsCodeKey)] = code;
+    params[entry(strings.areaCodeKey)] = areaCode;
+    post("bindPhonePath", std::move(params), std::move(success), std::move(failure));
+}
+
+void APIClient::deleteAccount(Success success, Failure failure) {
+    post("deleteAccountPath", commonParameters(), std::move(success), std::move(failure));
+}
+
+// Reports.
+
+void APIClient::submitRoleInfo(const nlohmann::json& roleInfo, Success success, Failure failure) {
+    post("roleReportPath", roleInfo, std::move(success), std::move(failure));
+}
+
+void APIClient::reportWithType(const std::string& type, const nlohmann::json& value,
+                               Success success, Failure failure) {
+    const auto& strings = config_.strings();
+    nlohmann::json params = commonParameters();
+    params[entry(strings.typeKey)] = type;
+    params[entry(strings.reportValueKey)] = value;
+    Success listing = [this, success = std::move(success)](nlohmann::json response) {
+        if (success) {
+            success(valueAt(response, entry(config_.strings().reportResultListKey)));
+        }
+    };
+    post("reportPath", std::move(params), std::move(listing), std::move(failure));
+}
+
+void APIClient::queryWithType(const std::string& type, const nlohmann::json& value,
+                              const nlohmann::json& item, Success success, Failure failure) {
+    const auto& strings = config_.strings();
+    nlohmann::json params = commonParameters();
+    params[entry(strings.typedQueryKey1)] = type;
+    params[entry(strings.typedQueryKey2)] = value;
+    params[entry(strings.typedQueryKey3)] = nlohmann::json::array({item});
+    Success listing = [this, success = std::move(success)](nlohmann::json response) {
+        if (success) {
+            success(valueAt(response, entry(config_.strings().reportResultListKey)));
+        }
+    };
+    post("reportQueryPath", std::move(params), std::move(listing), std::move(failure));
+}
+
+void APIClient::uploadAttributionValue(const std::string& value) {
+    nlohmann::json params = commonParameters();
+    params[entry(config_.strings().attributionValueKey)] = value;
+    post("attributionValuePath", std::move(params), nullptr, nullptr);
+}
+
+// Orders.
+
+void APIClient::createOrder(bool fromWebPage, const nlohmann::json& params, Success success,
+                            Failure failure) {
+    post(fromWebPage ? "webCreateOrderPath" : "createOrderPath", params, std::move(success),
+         std::move(failure));
+}
+
+void APIClient::verifyReceipt(const nlohmann::json& receipt, Success success, Failure failure) {
+    post("verifyReceiptPath", receipt, std::move(success), std::move(failure));
+}
+
+void APIClient::queryOrderStatus(bool fromWebPage, const std::string& orderNumber, Success success,
+                                 Failure failure, unsigned retryCount, unsigned attempt) {
+    const auto& strings = config_.strings();
+    nlohmann::json params;
+    params[entry(strings.idKey)] = orderNumber;
+    // Where the order came from: 1 a web page, 0 the game.
+    params[entry(strings.orderQueryExtraKey)] = fromWebPage ? 1 : 0;
+    std::weak_ptr<char> alive = alive_;
+    Success polling = [this, alive, fromWebPage, orderNumber, success, failure, retryCount,
+                       attempt](nlohmann::json response) {
+        const auto& strings = config_.strings();
+        const auto& status = valueAt(valueAt(response, entry(strings.responseDataKey)),
+                                     entry(strings.orderStatusKey));
+        const long code = status.is_number() ? status.get<long>() : 0;
+        const bool settled = code == 1 || code == -1;
+        if (settled || attempt + 1 >= retryCount) {
+            if (success) {
+                success(std::move(response));
+            }
+            return;
+        }
+        platform::MainLoop::shared().postAfter(kOrderStatusRetryDelay, [=, this] {
+            if (!alive.expired()) {
+                queryOrderStatus(fromWebPage, orderNumber, success, failure, retryCount,
+                                 attempt + 1);
+            }
+        });
+    };
+    post(fromWebPage ? "webOrderStatusPath" : "orderStatusPath", std::move(params),
+         std::move(polling), std::move(failure));
+}
+
+void APIClient::fetchPushConnectionInfo(Success success, Failure failure) {
+    post("pushConnectionInfoPath", nlohmann::json::object(), std::move(success),
+         std::move(failure));
+}
+
+// Expired sessions.
+
+void APIClient::handleTokenExpired(Call call) {
+    if (call.renewedSession) {
+        fail(call, APIError::make(APIError::kSessionExpired,
+                                  "the session expired again after logging in anew"));
+        return;
+    }
+    const auto user = sessions_.currentUser();
+    if (!user || !hasText(user->accountName) || !hasText(user->password)) {
+        fail(call, APIError::make(APIError::kSessionExpired,
+                                  "the session expired and no stored password can renew it"));
+        return;
+    }
+    auto loginURL = urlFor("accountLoginPath");
+    if (auto* error = std::get_if<platform::Error>(&loginURL)) {
+        fail(call, std::move(*error));
+        return;
+    }
+    const auto& strings = config_.strings();
+    nlohmann::json params = commonParameters();
+    params[entry(strings.accountNameKey)] = *user->accountName;
+    params[entry(strings.passwordKey)] = *user->password;
+
+    auto tokenLoginURL = urlFor("tokenLoginPath");
+    const auto* tokenLogin = std::get_if<std::string>(&tokenLoginURL);
+    Call relogin{std::get<std::string>(std::move(loginURL)), std::move(params), nullptr, nullptr};
+    relogin.renewedSession = true;
+    if (tokenLogin && *tokenLogin == call.url) {
+        // The expired call was the token login: the account login answers it.
+        relogin.success = std::move(call.success);
+        relogin.failure = std::move(call.failure);
+    } else {
+        auto expired = std::make_shared<Call>(std::move(call));
+        expired->renewedSession = true;
+        relogin.failure = expired->failure;
+        relogin.success = storingUser(
+            user->password, [this, expired](nlohmann::json) { send(*expired); }, expired->failure);
+    }
+    send(std::move(relogin));
+}
+
+}  // namespace sdk

@@ -1,0 +1,51 @@
+#include "core/network/HostRotation.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "foundation/ConfigFormat.h"
+#include "foundation/SDKConfig.h"
+#include "platform/runtime/UserDefaults.h"
+
+namespace sdk {
+namespace {
+
+std::string entry(const std::optional<std::string>& value) {
+    return value.value_or("");
+}
+
+}  // namespace
+
+HostRotation& HostRotation::shared() {
+    static HostRotation rotation({entry(SDKConfig::shared().strings().initialHostURL)},
+                                 platform::UserDefaults::standard());
+    return rotation;
+}
+
+HostRotation::HostRotation(std::vector<std::string> hosts, platform::UserDefaults& defaults)
+    : hosts_(std::move(hosts)), defaults_(defaults) {
+    if (hosts_.empty()) {
+        throw std::invalid_argument("a host rotation needs at least one host");
+    }
+}
+
+std::string HostRotation::currentURL() const {
+    return ConfigFormat::format(entry(SDKConfig::shared().strings().hostURLFormat),
+                                {currentHost()});
+}
+
+void HostRotation::advance() {
+    index_ = (index_ + 1) % hosts_.size();
+}
+
+void HostRotation::saveIndex() {
+    defaults_.setInteger(entry(SDKConfig::shared().strings().hostRotationDefaultsKey),
+                         static_cast<std::int64_t>(index_));
+}
+
+std::int64_t HostRotation::storedIndex() const {
+    return defaults_.getInteger(entry(SDKConfig::shared().strings().hostRotationDefaultsKey))
+        .value_or(0);
+}
+
+}  // namespace sdk

@@ -1,0 +1,168 @@
+#include "core/network/RequestBuilder.h"
+
+#include <chrono>
+#include <string>
+#include <utility>
+
+#include "core/AlertPresenter.h"
+#include "core/SessionStore.h"
+#include "core/network/APIError.h"
+#include "core/network/HTTPTransport.h"
+#include "foundation/ConfigFormat.h"
+#include "foundation/Digest.h"
+#include "foundation/EmptyValue.h"
+#include "foundation/Gzip.h"
+#include "foundation/SDKConfig.h"
+#include "foundation/logging/LogPrettyPrinter.h"
+#include "foundation/logging/SDKLogger.h"
+
+namespace sdk {
+namespace {
+
+std::string entry(const std::optional<std::string>& value) {
+    return value.value_or("");
+}
+
+// The text under the key, or the empty text.
+std::string textAt(const nlohmann::json& object, const std::string& key) {
+    const auto found = object.find(key);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+const LogPrettyPrinter& printer() {
+    static const LogPrettyPrinter shared;
+    return shared;
+}
+
+}  // namespace
+
+RequestBuilder::RequestBuilder(SDKConfig& config, SessionStore& sessions, HTTPTransport& transport)
+    : config_(config), sessions_(sessions), transport_(transport) {}
+
+nlohmann::json RequestBuilder::parametersWithSession(nlohmann::json params) const {
+    const auto& strings = config_.strings();
+    if (!params.is_object()) {
+        params = nlohmann::json::object();
+    }
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+    params[entry(strings.timestampKey)] = std::to_string(seconds);
+    if (const auto user = sessions_.currentUser()) {
+        params[entry(strings.userKey)] = {
+            {entry(strings.tokenKey), user->token.value_or("")},
+            {entry(strings.idKey), user->userId.value_or("")},
+        };
+    }
+    return params;
+}
+
+std::variant<HTTPRequest, platform::Error> RequestBuilder::requestWithURL(
+    std::string_view url, std::span<const std::uint8_t> json) const {
+    const auto& strings = config_.strings();
+    auto body = Gzip::headerMasked(json);
+    if (!body) {
+        return APIError::make(APIError::kEncodingFailed,
+                              "the request body could not be compressed");
+    }
+    const std::string signature = Digest::md5HexWithSalt(*body, config_.baseURLHash());
+    HTTPRequest request;
+    request.url =
+        std::string(url) + ConfigFormat::format(entry(strings.signatureQueryFormat), {signature});
+    request.method = entry(strings.httpMethod);
+    request.headers = {{entry(strings.firstHeaderName), entry(strings.firstHeaderValue)},
+                       {entry(strings.secondHeaderName), entry(strings.secondHeaderValue)}};
+    request.body = std::move(*body);
+    return request;
+}
+
+void RequestBuilder::requestURL(std::string url, nlohmann::json params, Success success,
+                                Failure failure) {
+    send(Call{std::move(url), std::move(params), std::move(success), std::move(failure)});
+}
+
+void RequestBuilder::send(Call call) {
+    const auto& strings = config_.strings();
+    const nlohmann::json params = parametersWithSession(call.params);
+    SDK_LOG(LogLevels::kLevel7, strings.requestLogFormat1, call.url,
+            printer().descriptionOfParameters(params));
+
+    const std::string text = params.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    auto request = requestWithURL(call.url, std::span(bytes, text.size()));
+    if (auto* error = std::get_if<platform::Error>(&request)) {
+        fail(call, std::move(*error));
+        return;
+    }
+    auto shared = std::make_shared<Call>(std::move(call));
+    std::weak_ptr<char> alive = alive_;
+    transport_.sendRequest(
+        std::get<HTTPRequest>(std::move(request)),
+        [](std::span<const std::uint8_t> body) { return Gzip::headerRestored(body); },
+        [this, alive, shared](nlohmann::json response) {
+            if (alive.expired()) {
+                return;
+            }
+            SDK_LOG(LogLevels::kLevel7, config_.strings().requestLogFormat2,
+                    printer().descriptionOfValue(response));
+            handleResponse(std::move(*shared), std::move(response));
+        },
+        [this, alive, shared](platform::Error error) {
+            if (alive.expired()) {
+                return;
+            }
+            SDK_LOG(LogLevels::kLevel1, config_.strings().requestLogFormat3,
+                    printer().descriptionOfError(error));
+            fail(*shared, std::move(error));
+        },
+        retryCount_);
+}
+
+void RequestBuilder::handleResponse(Call call, nlohmann::json response) {
+    const auto& strings = config_.strings();
+    const std::string status = textAt(response, entry(strings.statusKey));
+    if (!status.empty() && status == entry(strings.statusRedirect)) {
+        std::string target = textAt(response, entry(strings.urlKey));
+        if (target.empty()) {
+            fail(call, APIError::make(APIError::kUnknownStatus,
+                                      "the server redirected the call to no address"));
+        } else if (call.redirects >= kMaxRedirects) {
+            fail(call, APIError::make(APIError::kTooManyRedirects,
+                                      "the server redirected the call more than " +
+                                          std::to_string(kMaxRedirects) + " times"));
+        } else {
+            call.url = std::move(target);
+            ++call.redirects;
+            send(std::move(call));
+        }
+    } else if (!status.empty() && status == entry(strings.statusError)) {
+        fail(call, APIError::serverError(textAt(response, entry(strings.messageKey))));
+    } else if (!status.empty() && status == entry(strings.statusSuccess)) {
+        const std::string alert = textAt(response, entry(strings.alertMessageKey));
+        if (call.success) {
+            call.success(std::move(response));
+        }
+        if (!isEmptyText(alert)) {
+            if (auto presenter = AlertPresenter::installed()) {
+                presenter->showAlert(entry(config_.dialogTexts().alertTitle), alert);
+            }
+        }
+    } else if (!status.empty() && status == entry(strings.jsActionLogout)) {
+        handleTokenExpired(std::move(call));
+    } else {
+        fail(call, APIError::make(APIError::kUnknownStatus,
+                                  "the server answered with an unknown status \"" + status + "\""));
+    }
+}
+
+void RequestBuilder::handleTokenExpired(Call call) {
+    fail(call, APIError::make(APIError::kSessionExpired, "the session has expired"));
+}
+
+void RequestBuilder::fail(const Call& call, platform::Error error) {
+    if (call.failure) {
+        call.failure(std::move(error));
+    }
+}
+
+}  // namespace sdk
