@@ -1,20 +1,27 @@
 #pragma once
 
-#include <memory>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "core/InstalledInterface.h"
 
 namespace sdk {
 
-// Shows a one-button alert over the game. The UI layer installs the presenter; until it does,
-// alerts the core asks for are not shown. Main thread.
-class AlertPresenter {
+// Shows alerts over the game. The UI layer installs the presenter; until it does, alerts the
+// core asks for are not shown. Main thread.
+class AlertPresenter : public InstalledInterface<AlertPresenter> {
   public:
-    virtual ~AlertPresenter() = default;
-    virtual void showAlert(const std::string& title, const std::string& message) = 0;
+    // Gets the index of the tapped button.
+    using Completion = std::function<void(int index)>;
 
-    // Held weakly: the presenter's owner decides how long it lives.
-    static void install(std::weak_ptr<AlertPresenter> presenter);
-    static std::shared_ptr<AlertPresenter> installed();
+    virtual ~AlertPresenter() = default;
+    // One button.
+    virtual void showAlert(const std::string& title, const std::string& message) = 0;
+    // The buttons in order (one OK button when the list is empty); the completion runs once,
+    // when a button is tapped.
+    virtual void showAlert(const std::string& title, const std::string& message,
+                           std::vector<std::string> buttonTitles, Completion completion) = 0;
 };
 
 }  // namespace sdk

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace sdk {
+
+class NetworkMonitor;
+
+// Holds the init request back until the network is first reachable and the device information
+// is ready, in whichever order the two arrive, then runs the ready task once on a later
+// main-loop turn. Without network the task never runs. Main thread.
+class InitStartGate {
+  public:
+    // Prepares the device information and calls its argument when done.
+    using Preparation = std::function<void(std::function<void()> done)>;
+
+    InitStartGate(NetworkMonitor& network, Preparation prepare);
+    InitStartGate(const InitStartGate&) = delete;
+    InitStartGate& operator=(const InitStartGate&) = delete;
+
+    // Starts watching the network and preparing; a second call does nothing.
+    void start(std::function<void()> ready);
+    bool networkReady() const { return state_ && state_->networkReady; }
+    bool deviceInfoReady() const { return state_ && state_->deviceInfoReady; }
+
+  private:
+    struct State {
+        bool networkReady = false;
+        bool deviceInfoReady = false;
+        std::function<void()> ready;
+    };
+
+    static void openIfComplete(const std::shared_ptr<State>& state);
+
+    NetworkMonitor& network_;
+    Preparation prepare_;
+    // Reports after the gate is gone find it expired.
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace sdk

@@ -1,0 +1,129 @@
+#include "core/SDKFacade.h"
+
+#include <utility>
+
+#include "core/PayRequest.h"
+#include "core/RoleInfo.h"
+#include "core/SDKManager.h"
+#include "foundation/SDKConfig.h"
+
+namespace sdk {
+namespace {
+
+bool disabled() {
+    return SDKConfig::shared().sdkDisabled();
+}
+
+}  // namespace
+
+void SDKFacade::setDelegate(std::weak_ptr<HostBridgeDelegate> delegate) {
+    SDKManager::shared().setHostDelegate(std::move(delegate));
+}
+
+void SDKFacade::login() {
+    if (!disabled()) {
+        SDKManager::shared().login();
+    }
+}
+
+void SDKFacade::logout() {
+    if (!disabled()) {
+        SDKManager::shared().logout();
+    }
+}
+
+void SDKFacade::payWithOrderNumber(const std::string& orderNumber, const std::string& productId,
+                                   const std::string& price, const std::string& productDescription,
+                                   const std::string& serverId, const std::string& extraData,
+                                   const std::string& roleId, const std::string& roleName,
+                                   const std::string& roleLevel) {
+    if (disabled()) {
+        return;
+    }
+    PayRequest request;
+    request.gameOrderNumber = orderNumber;
+    request.productId = productId;
+    request.price = price;
+    request.productDescription = productDescription;
+    request.serverId = serverId;
+    request.extraData = extraData;
+    request.roleId = roleId;
+    request.roleName = roleName;
+    request.roleLevel = roleLevel;
+    SDKManager::shared().pay(request, false);
+}
+
+void SDKFacade::submitRoleInfo(const std::string& serverId, const std::string& serverName,
+                               const std::string& roleId, const std::string& roleName,
+                               const std::string& roleLevel, const nlohmann::json& extra) {
+    if (disabled()) {
+        return;
+    }
+    RoleInfo role;
+    role.serverId = serverId;
+    role.serverName = serverName;
+    role.roleId = roleId;
+    role.roleName = roleName;
+    role.roleLevel = roleLevel;
+    role.extra = extra;
+    SDKManager::shared().submitRoleInfo(role);
+}
+
+void SDKFacade::didFinishLaunching(const nlohmann::json& launchOptions,
+                                   const nlohmann::json& connectionOptions) {
+    SDKManager::shared().didFinishLaunching(launchOptions, connectionOptions);
+}
+
+bool SDKFacade::handleOpenURL(const std::string& url, const nlohmann::json& options,
+                              const nlohmann::json& urlContexts) {
+    return SDKManager::shared().handleOpenURL(url, options, urlContexts);
+}
+
+void SDKFacade::showLinkPageWithParameter(const std::string& parameter) {
+    SDKManager::shared().showLinkPageWithParameter(parameter);
+}
+
+void SDKFacade::clearPendingPurchasesAndLogout() {
+    SDKManager::shared().clearPendingPurchasesAndLogout();
+}
+
+bool SDKFacade::isFacebookBound() {
+    return SDKManager::isFacebookBound();
+}
+
+bool SDKFacade::isVKBound() {
+    return SDKManager::isVKBound();
+}
+
+void SDKFacade::trackFacebookEvent(const std::string& name, const nlohmann::json& params) {
+    SDKManager::trackEvent(PartnerServices::Tracker::facebook, name, params);
+}
+
+void SDKFacade::trackAppsFlyerEvent(const std::string& name, const nlohmann::json& params) {
+    SDKManager::trackEvent(PartnerServices::Tracker::appsFlyer, name, params);
+}
+
+void SDKFacade::trackFirebaseEvent(const std::string& name, const nlohmann::json& params) {
+    SDKManager::trackEvent(PartnerServices::Tracker::firebase, name, params);
+}
+
+void SDKFacade::trackExtraAttributionEvent(const std::string& name, const nlohmann::json& params) {
+    SDKManager::trackEvent(PartnerServices::Tracker::extraAttribution, name, params);
+}
+
+void SDKFacade::showRewardedAdWithCustomData(const std::optional<std::string>& customData,
+                                             PartnerServices::AdCompletion completion) {
+    SDKManager::showRewardedAd(customData, std::move(completion));
+}
+
+void SDKFacade::reportWithType(const std::string& type, const nlohmann::json& value) {
+    SDKManager::shared().reportWithType(type, value);
+}
+
+void SDKFacade::queryWithType(
+    const std::string& type, const nlohmann::json& value, const nlohmann::json& item,
+    std::function<void(nlohmann::json, std::optional<std::string>)> completion) {
+    SDKManager::shared().queryWithType(type, value, item, std::move(completion));
+}
+
+}  // namespace sdk

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/PartnerServices.h"
+
+namespace sdk {
+
+class HostBridgeDelegate;
+
+// The SDK's public entrance for the game bridge and the web bridge. Each call goes to the
+// shared SDK manager; login, logout, pay and role report do nothing at all while the server has
+// disabled the SDK. Main thread.
+class SDKFacade {
+  public:
+    SDKFacade() = delete;
+
+    static void setDelegate(std::weak_ptr<HostBridgeDelegate> delegate);
+    static void login();
+    static void logout();
+    static void payWithOrderNumber(const std::string& orderNumber, const std::string& productId,
+                                   const std::string& price, const std::string& productDescription,
+                                   const std::string& serverId, const std::string& extraData,
+                                   const std::string& roleId, const std::string& roleName,
+                                   const std::string& roleLevel);
+    static void submitRoleInfo(const std::string& serverId, const std::string& serverName,
+                               const std::string& roleId, const std::string& roleName,
+                               const std::string& roleLevel, const nlohmann::json& extra);
+
+    static void didFinishLaunching(const nlohmann::json& launchOptions,
+                                   const nlohmann::json& connectionOptions);
+    static bool handleOpenURL(const std::string& url, const nlohmann::json& options,
+                              const nlohmann::json& urlContexts);
+    static void showLinkPageWithParameter(const std::string& parameter);
+    static void clearPendingPurchasesAndLogout();
+
+    static bool isFacebookBound();
+    static bool isVKBound();
+    static void trackFacebookEvent(const std::string& name, const nlohmann::json& params);
+    static void trackAppsFlyerEvent(const std::string& name, const nlohmann::json& params);
+    static void trackFirebaseEvent(const std::string& name, const nlohmann::json& params);
+    static void trackExtraAttributionEvent(const std::string& name, const nlohmann::json& params);
+    static void showRewardedAdWithCustomData(const std::optional<std::string>& customData,
+                                             PartnerServices::AdCompletion completion);
+
+    static void reportWithType(const std::string& type, const nlohmann::json& value);
+    // The completion gets the first result and no error text, or an empty text and the error.
+    static void queryWithType(
+        const std::string& type, const nlohmann::json& value, const nlohmann::json& item,
+        std::function<void(nlohmann::json, std::optional<std::string>)> completion);
+};
+
+}  // namespace sdk

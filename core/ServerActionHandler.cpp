@@ -1,0 +1,171 @@
+#include "core/ServerActionHandler.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "core/AlertPresenter.h"
+#include "core/SDKManager.h"
+#include "foundation/SDKConfig.h"
+#include "foundation/logging/SDKLogger.h"
+#include "platform/runtime/MainLoop.h"
+
+namespace sdk {
+namespace {
+
+enum ActionCode : long {
+    kLog = 0,
+    kAlertThenQuit = 1,
+    kUpdate = 2,
+    kDisableSDK = 3,
+    kShowPage = 4,
+    kBindPhone = 6,
+    kStartPush = 8,
+};
+
+std::string text(const std::optional<std::string>& value) {
+    return value.value_or("");
+}
+
+}  // namespace
+
+ServerActionHandler::ServerActionHandler(SDKManager& manager) : manager_(manager) {}
+
+std::vector<NoticeModel> ServerActionHandler::noticesOfResponse(const nlohmann::json& response) {
+    const std::string key = text(SDKConfig::shared().strings().actionListKey);
+    if (!response.is_object() || !response.contains(key) || !response[key].is_array()) {
+        return {};
+    }
+    std::vector<NoticeModel> notices;
+    for (const auto& entry : response[key]) {
+        if (auto notice = modelFromJson<NoticeModel>(entry)) {
+            notices.push_back(std::move(*notice));
+        } else {
+            SDK_LOG(LogLevels::kDetail, "Skipping a server action that is not an object: %@",
+                    entry.dump());
+        }
+    }
+    return notices;
+}
+
+void ServerActionHandler::runActions(const std::vector<NoticeModel>& notices, std::size_t index,
+                                     const std::function<void()>& completion) {
+    for (std::size_t i = index; i < notices.size(); ++i) {
+        runAction(notices[i]);
+    }
+    if (completion) {
+        completion();
+    }
+}
+
+void ServerActionHandler::runAction(const NoticeModel& notice) {
+    switch (notice.action()) {
+        case kLog:
+            logNotice(notice);
+            break;
+        case kAlertThenQuit:
+            alertThenQuit(notice);
+            break;
+        case kUpdate:
+            promptUpdate(notice);
+            break;
+        case kDisableSDK:
+            disableSDK(notice);
+            break;
+        case kShowPage:
+            showPage(notice);
+            break;
+        case kBindPhone:
+            showBindPhone(notice);
+            break;
+        case kStartPush:
+            startPush(notice);
+            break;
+        default:
+            // Codes 5 and 7 have no action; unknown types read as 999.
+            break;
+    }
+}
+
+void ServerActionHandler::logNotice(const NoticeModel& /*notice*/) {
+    SDK_LOG(LogLevels::kDetail, SDKConfig::shared().strings().serverActionLogText1);
+}
+
+void ServerActionHandler::alertThenQuit(const NoticeModel& notice) {
+    afterAlertDelay([this, message = text(notice.text)] {
+        auto presenter = AlertPresenter::installed();
+        if (!presenter) {
+            SDK_LOG(LogLevels::kStep, "No alert presenter: the quit alert cannot be shown");
+            return;
+        }
+        presenter->showAlert(text(SDKConfig::shared().dialogTexts().alertTitle), message, {},
+                             [this](int) { terminator_(0); });
+    });
+}
+
+void ServerActionHandler::promptUpdate(const NoticeModel& notice) {
+    afterAlertDelay([this, notice] {
+        auto presenter = AlertPresenter::installed();
+        if (!presenter) {
+            SDK_LOG(LogLevels::kStep, "No alert presenter: the update prompt cannot be shown");
+            return;
+        }
+        const auto& dialogs = SDKConfig::shared().dialogTexts();
+        std::vector<std::string> buttons{text(dialogs.updateButtonTitle)};
+        if (!notice.flag) {
+            buttons.push_back(text(dialogs.updateLaterButtonTitle));
+        }
+        std::weak_ptr<char> alive = alive_;
+        presenter->showAlert(text(dialogs.updateTitle), text(notice.text), std::move(buttons),
+                             [this, alive, notice](int index) {
+                                 if (index != 0 || alive.expired()) {
+                                     return;
+                                 }
+                                 // The prompt comes back until the app is updated.
+                                 promptUpdate(notice);
+                                 manager_.openLink(text(notice.targetURL));
+                             });
+    });
+}
+
+void ServerActionHandler::disableSDK(const NoticeModel& notice) {
+    SDK_LOG(LogLevels::kDetail, SDKConfig::shared().strings().serverActionLogText2,
+            text(notice.targetURL));
+    manager_.config().setSdkDisabled(true);
+    manager_.clearHostDelegate();
+    manager_.showPanelWebPageInDetachedWindow(text(notice.targetURL));
+}
+
+void ServerActionHandler::showPage(const NoticeModel& notice) {
+    SDK_LOG(LogLevels::kDetail, SDKConfig::shared().strings().serverActionLogText3,
+            text(notice.targetURL));
+    manager_.showPanelWebPage(text(notice.targetURL));
+}
+
+void ServerActionHandler::showBindPhone(const NoticeModel& notice) {
+    SDK_LOG(LogLevels::kDetail, SDKConfig::shared().strings().serverActionLogText4, notice.flag);
+    manager_.showBindPhoneScreen(notice.flag, std::nullopt);
+}
+
+void ServerActionHandler::startPush(const NoticeModel& /*notice*/) {
+    SDK_LOG(LogLevels::kDetail, SDKConfig::shared().strings().serverActionLogText5);
+    SDK_LOG(LogLevels::kStep, "This build has no push channel; the start is not done");
+}
+
+void ServerActionHandler::afterAlertDelay(std::function<void()> task) {
+    std::weak_ptr<char> alive = alive_;
+    platform::MainLoop::shared().postAfter(kAlertDelay, [alive, task = std::move(task)] {
+        if (!alive.expired()) {
+            task();
+        }
+    });
+}
+
+void ServerActionHandler::endProcess(int status) {
+    SDKLogger::shared().drainAll();
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+}  // namespace sdk
