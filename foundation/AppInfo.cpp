@@ -1,7 +1,7 @@
 #include "foundation/AppInfo.h"
 
-#include "foundation/AppInfoStandIns.h"
 #include "foundation/ConfigFormat.h"
+#include "foundation/SDKConfig.h"
 #include "foundation/TrackingPreparation.h"
 #include "platform/device/AdvertisingIdentifier.h"
 #include "platform/device/BundleInfo.h"
@@ -24,11 +24,15 @@ bool isValidCode(const std::string& code) {
     return !code.empty() && error == std::errc() && stop == end && value >= 1;
 }
 
-std::string nameFromTable(long number, std::span<const char* const> keys, const char* otherFormat) {
-    if (number >= 0 && static_cast<std::size_t>(number) < keys.size()) {
-        return standin::text(keys[number]);
+using TextEntry = std::optional<std::string> CoreStringTable::*;
+
+// The configured name of a known number, else the configured format filled with the number.
+std::string nameFromTable(long number, std::span<const TextEntry> names, TextEntry otherFormat) {
+    const CoreStringTable& strings = SDKConfig::shared().strings();
+    if (number >= 0 && static_cast<std::size_t>(number) < names.size()) {
+        return (strings.*names[static_cast<std::size_t>(number)]).value_or("");
     }
-    return ConfigFormat::format(standin::text(otherFormat), {number});
+    return ConfigFormat::format((strings.*otherFormat).value_or(""), {number});
 }
 
 }  // namespace
@@ -119,16 +123,18 @@ void AppInfo::prepareWithCompletion(std::function<void()> completion) {
 }
 
 std::string AppInfo::trackingStatusName(long status) {
-    static constexpr std::array<const char*, 4> keys = {
-        "trackingStatusNotDeterminedName", "trackingStatusRestrictedName",
-        "trackingStatusDeniedName", "trackingStatusAuthorizedName"};
-    return nameFromTable(status, keys, "trackingStatusOtherFormat");
+    static constexpr std::array<TextEntry, 4> names = {
+        &CoreStringTable::trackingStatusNotDeterminedName,
+        &CoreStringTable::trackingStatusRestrictedName, &CoreStringTable::trackingStatusDeniedName,
+        &CoreStringTable::trackingStatusAuthorizedName};
+    return nameFromTable(status, names, &CoreStringTable::trackingStatusOtherFormat);
 }
 
 std::string AppInfo::applicationStateName(long state) {
-    static constexpr std::array<const char*, 3> keys = {
-        "appStateActiveName", "appStateInactiveName", "appStateBackgroundName"};
-    return nameFromTable(state, keys, "appStateOtherFormat");
+    static constexpr std::array<TextEntry, 3> names = {&CoreStringTable::appStateActiveName,
+                                                       &CoreStringTable::appStateInactiveName,
+                                                       &CoreStringTable::appStateBackgroundName};
+    return nameFromTable(state, names, &CoreStringTable::appStateOtherFormat);
 }
 
 }  // namespace sdk

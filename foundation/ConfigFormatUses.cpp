@@ -52,6 +52,7 @@ std::span<const ConfigFormatUse> ConfigFormatUses::all() {
         ConfigFormatUse{"appStateOtherFormat", "d"},
         ConfigFormatUse{"performSelectorLogText1", "@@"},
         ConfigFormatUse{"performSelectorLogText4", "dd"},
+        ConfigFormatUse{"performSelectorFailureLogText", "@@@"},
         ConfigFormatUse{"storeKitLogText01", "ddd@"},
         ConfigFormatUse{"storeKitLogText02", "@"},
         ConfigFormatUse{"storeKitLogText03", "d"},

@@ -265,6 +265,7 @@ const FieldTable<CoreStringTable>& CoreStringTable::fields() {
             {"performSelectorLogText2", &CoreStringTable::performSelectorLogText2},
             {"performSelectorLogText3", &CoreStringTable::performSelectorLogText3},
             {"performSelectorLogText4", &CoreStringTable::performSelectorLogText4},
+            {"performSelectorFailureLogText", &CoreStringTable::performSelectorFailureLogText},
             {"storeKitLogText01", &CoreStringTable::storeKitLogText01},
             {"storeKitLogText02", &CoreStringTable::storeKitLogText02},
             {"storeKitLogText03", &CoreStringTable::storeKitLogText03},

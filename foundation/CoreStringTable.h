@@ -296,6 +296,8 @@ struct CoreStringTable : StringModel {
     std::optional<std::string> performSelectorLogText2;
     std::optional<std::string> performSelectorLogText3;
     std::optional<std::string> performSelectorLogText4;
+    // The method threw: class, method and what went wrong.
+    std::optional<std::string> performSelectorFailureLogText;
     std::optional<std::string> storeKitLogText01;
     std::optional<std::string> storeKitLogText02;
     std::optional<std::string> storeKitLogText03;

@@ -9,18 +9,17 @@ const std::vector<LoginMethod>& FeatureSwitches::loginMethods() const {
         const auto& strings = SDKConfig::shared().strings();
         const std::string nameKey = strings.nameKey.value_or("");
         const nlohmann::json& keyMap = strings.loginMethodKeyMap;
-        const std::string enabledKey =
-            keyMap.is_object() && keyMap.value("enabled", nlohmann::json()).is_string()
-                ? keyMap["enabled"].get<std::string>()
-                : std::string("enabled");
-        if (!loginMethodSettings.is_object()) {
+        // The server key of LoginMethod::enabled; without one no method counts as enabled.
+        const nlohmann::json enabledKey =
+            keyMap.is_object() ? keyMap.value("enabled", nlohmann::json()) : nlohmann::json();
+        if (!enabledKey.is_string() || !loginMethodSettings.is_object()) {
             return;
         }
         for (const auto& [name, settings] : loginMethodSettings.items()) {
             if (!settings.is_object()) {
                 continue;
             }
-            const auto enabled = settings.find(enabledKey);
+            const auto enabled = settings.find(enabledKey.get<std::string>());
             if (enabled == settings.end() || !enabled->is_boolean() || !enabled->get<bool>()) {
                 continue;
             }

@@ -1,9 +1,12 @@
 #include "foundation/TrackingPreparation.h"
 
 #include "foundation/AppInfo.h"
-#include "foundation/AppInfoStandIns.h"
 #include "foundation/ConfigFormat.h"
+#include "foundation/SDKConfig.h"
+#include "foundation/logging/SDKLogger.h"
 #include "platform/device/Application.h"
+
+#include <source_location>
 
 namespace sdk {
 
@@ -12,14 +15,18 @@ namespace {
 using platform::Application;
 using platform::TrackingAuthorization;
 
-// The log line names the step that wrote it.
-void log(const char* key, std::source_location where = std::source_location::current()) {
-    standin::debugLog(standin::text(key), where);
-}
+using TextEntry = std::optional<std::string> CoreStringTable::*;
 
-void log(const char* key, std::initializer_list<FormatArgument> arguments,
+// Every step logs a configured text at level 7; the line names the step that wrote it.
+void log(TextEntry text, std::initializer_list<FormatArgument> arguments = {},
          std::source_location where = std::source_location::current()) {
-    standin::debugLog(ConfigFormat::format(standin::text(key), arguments), where);
+    const auto& entry = SDKConfig::shared().strings().*text;
+    if (!entry) {
+        return;
+    }
+    SDKLogger::logMessage(LogLevels::kDetail, where.file_name(), where.function_name(),
+                          static_cast<unsigned>(where.line()), nullptr,
+                          ConfigFormat::format(*entry, arguments));
 }
 
 long number(TrackingAuthorization::Status status) {
@@ -43,7 +50,7 @@ TrackingPreparation& TrackingPreparation::shared() {
 
 void TrackingPreparation::prepare(Completion completion) {
     if (phase_ == Phase::Running) {
-        log("trackingPrepareLogText1");
+        log(&CoreStringTable::trackingPrepareLogText1);
         waiting_.push_back(std::move(completion));
         return;
     }
@@ -53,31 +60,31 @@ void TrackingPreparation::prepare(Completion completion) {
     }
     phase_ = Phase::Running;
     waiting_.push_back(std::move(completion));
-    log("trackingPrepareLogText2");
+    log(&CoreStringTable::trackingPrepareLogText2);
     const auto status = currentStatus();
-    log("trackingPrepareLogText3", {nameOf(status), number(status)});
+    log(&CoreStringTable::trackingPrepareLogText3, {nameOf(status), number(status)});
     switch (status) {
         case Status::Restricted:
-            log("trackingPrepareLogText4");
+            log(&CoreStringTable::trackingPrepareLogText4);
             finish();
             break;
         case Status::Denied:
-            log("trackingPrepareLogText5");
+            log(&CoreStringTable::trackingPrepareLogText5);
             finish();
             break;
         case Status::Authorized:
-            log("trackingPrepareLogText6");
+            log(&CoreStringTable::trackingPrepareLogText6);
             finish();
             break;
         case Status::NotDetermined:
-            log("trackingPrepareLogText7");
+            log(&CoreStringTable::trackingPrepareLogText7);
             requestWhenActive([this] { finish(); });
             break;
     }
 }
 
 void TrackingPreparation::requestWhenActive(Completion completion) {
-    log("trackingWaitLogText1");
+    log(&CoreStringTable::trackingWaitLogText1);
     if (Application::shared().state() == Application::State::Active) {
         // Already active: no activation would ever arrive to wait for.
         scheduleRequest(std::move(completion));
@@ -93,36 +100,37 @@ void TrackingPreparation::requestWhenActive(Completion completion) {
 }
 
 void TrackingPreparation::scheduleRequest(Completion completion) {
-    log("trackingWaitLogText2", {static_cast<long>(activationDelay.count())});
+    log(&CoreStringTable::trackingWaitLogText2, {static_cast<long>(activationDelay.count())});
     timer_ = platform::MainLoop::shared().schedule(
         activationDelay,
         [this, completion = std::move(completion)] { requestIfStillActive(completion); });
-    log("trackingWaitLogText3");
+    log(&CoreStringTable::trackingWaitLogText3);
 }
 
 void TrackingPreparation::requestIfStillActive(Completion completion) {
     const auto state = Application::shared().state();
-    log("trackingWaitLogText4", {AppInfo::applicationStateName(static_cast<long>(state))});
+    log(&CoreStringTable::trackingWaitLogText4,
+        {AppInfo::applicationStateName(static_cast<long>(state))});
     if (state == Application::State::Active) {
-        log("trackingWaitLogText5");
+        log(&CoreStringTable::trackingWaitLogText5);
         request(std::move(completion));
         return;
     }
-    log("trackingWaitLogText6");
-    log("trackingWaitLogText7");
+    log(&CoreStringTable::trackingWaitLogText6);
+    log(&CoreStringTable::trackingWaitLogText7);
     activation_ = platform::NotificationCenter::shared().addObserver(
         Application::didBecomeActiveNotification,
         [this, completion = std::move(completion)](const nlohmann::json&) {
             auto next = completion;
-            log("trackingWaitLogText8");
+            log(&CoreStringTable::trackingWaitLogText8);
             activation_.remove();
-            log("trackingWaitLogText9");
+            log(&CoreStringTable::trackingWaitLogText9);
             request(std::move(next));
         });
 }
 
 void TrackingPreparation::request(Completion completion) {
-    log("trackingRequestLogText1");
+    log(&CoreStringTable::trackingRequestLogText1);
     TrackingAuthorization::shared().requestAuthorization(
         [this, lifetime = std::weak_ptr<bool>(lifetime_),
          completion = std::move(completion)](Status reported) {
@@ -134,26 +142,26 @@ void TrackingPreparation::request(Completion completion) {
 
 void TrackingPreparation::handleAnswer(Status reported, const Completion& completion) {
     const auto current = currentStatus();
-    log("trackingRequestLogText2");
-    log("trackingRequestLogText3", {nameOf(reported), number(reported)});
-    log("trackingRequestLogText4", {nameOf(current), number(current)});
+    log(&CoreStringTable::trackingRequestLogText2);
+    log(&CoreStringTable::trackingRequestLogText3, {nameOf(reported), number(reported)});
+    log(&CoreStringTable::trackingRequestLogText4, {nameOf(current), number(current)});
     if (reported == Status::Authorized || current == Status::Authorized) {
-        log("trackingRequestLogText5");
+        log(&CoreStringTable::trackingRequestLogText5);
         completion();
     } else if (current == Status::NotDetermined) {
-        log("trackingRequestLogText6");
+        log(&CoreStringTable::trackingRequestLogText6);
         requestWithRetry(completion, 0);
     } else {
-        log("trackingRequestLogText7");
+        log(&CoreStringTable::trackingRequestLogText7);
         completion();
     }
 }
 
 void TrackingPreparation::requestWithRetry(Completion completion, int attempt) {
     const auto status = currentStatus();
-    log("trackingRetryLogText01", {attempt + 1, pollLimit, nameOf(status)});
+    log(&CoreStringTable::trackingRetryLogText01, {attempt + 1, pollLimit, nameOf(status)});
     if (attempt < pollLimit && status == Status::NotDetermined) {
-        log("trackingRetryLogText02", {attempt + 2});
+        log(&CoreStringTable::trackingRetryLogText02, {attempt + 2});
         timer_ = platform::MainLoop::shared().schedule(
             pollInterval, [this, completion = std::move(completion), attempt] {
                 requestWithRetry(completion, attempt + 1);
@@ -161,21 +169,21 @@ void TrackingPreparation::requestWithRetry(Completion completion, int attempt) {
         return;
     }
     if (attempt >= pollLimit) {
-        log("trackingRetryLogText03", {pollLimit});
-        log("trackingRetryLogText04", {nameOf(status)});
+        log(&CoreStringTable::trackingRetryLogText03, {pollLimit});
+        log(&CoreStringTable::trackingRetryLogText04, {nameOf(status)});
     } else {
-        log("trackingRetryLogText05", {nameOf(status)});
-        log(status == Status::Restricted ? "trackingRetryLogText06"
-            : status == Status::Denied   ? "trackingRetryLogText07"
-                                         : "trackingRetryLogText08");
+        log(&CoreStringTable::trackingRetryLogText05, {nameOf(status)});
+        log(status == Status::Restricted ? &CoreStringTable::trackingRetryLogText06
+            : status == Status::Denied   ? &CoreStringTable::trackingRetryLogText07
+                                         : &CoreStringTable::trackingRetryLogText08);
     }
-    log("trackingRetryLogText09");
+    log(&CoreStringTable::trackingRetryLogText09);
     completion();
 }
 
 void TrackingPreparation::finish() {
     phase_ = Phase::Done;
-    log("trackingPrepareLogText8");
+    log(&CoreStringTable::trackingPrepareLogText8);
     for (auto& completion : std::exchange(waiting_, {})) {
         platform::MainLoop::shared().post(std::move(completion));
     }

@@ -1,7 +1,10 @@
 #include "foundation/AppInfo.h"
 
+#include "foundation/ConfigFormat.h"
+#include "foundation/SDKConfig.h"
 #include "platform/runtime/AtomicFile.h"
 #include "platform/runtime/Bundle.h"
+#include "tests/config/SharedBundle.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
@@ -19,11 +22,14 @@ namespace {
 const std::filesystem::path sampleBundle =
     std::filesystem::path(SDK_SOURCE_DIR) / "tests/fixtures/bundles/Sample.app";
 
-// The sample bundle as the main bundle, a fresh container and English settings.
+// The sample bundle as the main bundle, a fresh container and English settings. The shared
+// app bundle, whose configuration the names come from, is the main bundle again afterwards.
 class AppInfoTest : public ::testing::Test {
   protected:
     AppInfoTest() { platform::Bundle::setMain(sampleBundle); }
-    ~AppInfoTest() override { platform::Bundle::setMain(std::nullopt); }
+    ~AppInfoTest() override { platform::Bundle::setMain(sharedBundle_); }
+
+    const std::filesystem::path sharedBundle_ = platform::Bundle::main().path();
 
     testsupport::TempDir container_;
     ScopedEnvironment containerVariable_{"APP_CONTAINER",
@@ -102,15 +108,31 @@ TEST(AppInfo, cellularServiceNeedsValidCodesAndARadio) {
 }
 
 TEST(AppInfo, statusAndStateNamesComeFromTheTextTable) {
+    const sdk::CoreStringTable& strings = sdk::SDKConfig::shared().strings();
+    const auto name = [](const std::optional<std::string>& entry) {
+        EXPECT_TRUE(entry && !entry->empty()) << "the configuration lacks a name";
+        return entry.value_or("");
+    };
+    const auto other = [](const std::optional<std::string>& format, long number) {
+        EXPECT_TRUE(format && !format->empty()) << "the configuration lacks a format";
+        return sdk::ConfigFormat::format(format.value_or(""), {number});
+    };
     const std::vector<std::pair<long, std::string>> statuses = {
-        {0, "not determined"}, {1, "restricted"},  {2, "denied"},
-        {3, "authorised"},     {7, "unknown (7)"}, {-1, "unknown (-1)"}};
-    for (const auto& [number, name] : statuses) {
-        EXPECT_EQ(AppInfo::trackingStatusName(number), name);
+        {0, name(strings.trackingStatusNotDeterminedName)},
+        {1, name(strings.trackingStatusRestrictedName)},
+        {2, name(strings.trackingStatusDeniedName)},
+        {3, name(strings.trackingStatusAuthorizedName)},
+        {7, other(strings.trackingStatusOtherFormat, 7)},
+        {-1, other(strings.trackingStatusOtherFormat, -1)}};
+    for (const auto& [number, expected] : statuses) {
+        EXPECT_EQ(AppInfo::trackingStatusName(number), expected) << number;
     }
     const std::vector<std::pair<long, std::string>> states = {
-        {0, "active"}, {1, "inactive"}, {2, "background"}, {3, "unknown (3)"}};
-    for (const auto& [number, name] : states) {
-        EXPECT_EQ(AppInfo::applicationStateName(number), name);
+        {0, name(strings.appStateActiveName)},
+        {1, name(strings.appStateInactiveName)},
+        {2, name(strings.appStateBackgroundName)},
+        {3, other(strings.appStateOtherFormat, 3)}};
+    for (const auto& [number, expected] : states) {
+        EXPECT_EQ(AppInfo::applicationStateName(number), expected) << number;
     }
 }

@@ -2,46 +2,30 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-#include <utility>
+#include <stdexcept>
 
+#include "foundation/ConfigFormat.h"
+#include "foundation/SDKConfig.h"
 #include "foundation/logging/SDKLogger.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "tests/config/SharedBundle.h"
+#include "tests/foundation/RecordingLogDestination.h"
 
 using nlohmann::json;
 using sdk::DynamicInvocation;
 
 namespace {
 
-// Keeps the messages the logger hands it, with their levels.
-class RecordingDestination final : public sdk::LogDestination {
-  public:
-    RecordingDestination() : LogDestination(std::make_shared<const sdk::LogTexts>()) {
-        setMinimumLevel(0);
-    }
-    ~RecordingDestination() override { drain(); }
+// The configured texts an invocation logs.
+const sdk::CoreStringTable& texts() {
+    return sdk::SDKConfig::shared().strings();
+}
 
-    std::string send(const sdk::LogRecord& record) override {
-        std::lock_guard lock(mutex_);
-        seen_.emplace_back(record.level, record.message());
-        return record.message();
-    }
-    std::vector<std::string> messagesAt(sdk::LogLevel level) {
-        drain();
-        std::lock_guard lock(mutex_);
-        std::vector<std::string> messages;
-        for (const auto& [seenLevel, message] : seen_) {
-            if (seenLevel == level) {
-                messages.push_back(message);
-            }
-        }
-        return messages;
-    }
-
-  private:
-    std::mutex mutex_;
-    std::vector<std::pair<sdk::LogLevel, std::string>> seen_;
-};
+std::string filled(const std::optional<std::string>& entry,
+                   std::initializer_list<sdk::FormatArgument> arguments = {}) {
+    EXPECT_TRUE(entry && !entry->empty()) << "the configuration lacks a log text";
+    return sdk::ConfigFormat::format(entry.value_or(""), arguments);
+}
 
 // Registers a class for one test in the shared registry and reads back the log lines.
 class DynamicInvocationTest : public testing::Test {
@@ -96,7 +80,8 @@ class DynamicInvocationTest : public testing::Test {
     int calls = 0;
 
   private:
-    std::shared_ptr<RecordingDestination> log_ = std::make_shared<RecordingDestination>();
+    std::shared_ptr<testsupport::RecordingLogDestination> log_ =
+        std::make_shared<testsupport::RecordingLogDestination>();
 };
 
 }  // namespace
@@ -115,7 +100,10 @@ TEST_F(DynamicInvocationTest, PassesZeroToSixArgumentsWithAbsentOnesAsNull) {
               json({1, 2, 3, 4, "e"}));
     EXPECT_EQ(DynamicInvocation::perform(className, "six", 1, 2, 3, 4, 5, std::optional<int>(6)),
               json({1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(linesAt(7).size(), 7u);
+    const auto traces = linesAt(7);
+    ASSERT_EQ(traces.size(), 7u);
+    EXPECT_EQ(traces[0], filled(texts().performSelectorLogText1, {className, "none"}));
+    EXPECT_EQ(traces[6], filled(texts().performSelectorLogText1, {className, "six"}));
     EXPECT_TRUE(linesAt(1).empty());
 }
 
@@ -131,9 +119,9 @@ TEST_F(DynamicInvocationTest, WrongArgumentCountAnswersNullAndLogsOnce) {
     EXPECT_EQ(DynamicInvocation::perform(className, "two", "only"), json(nullptr));
     EXPECT_EQ(DynamicInvocation::performWithArguments(className, "two", {1, 2, 3}), json(nullptr));
     const auto failures = linesAt(1);
-    ASSERT_EQ(failures.size(), 2u);
-    EXPECT_NE(failures[0].find("expected 2, given 1"), std::string::npos) << failures[0];
-    EXPECT_NE(failures[1].find("expected 2, given 3"), std::string::npos) << failures[1];
+    const std::vector<std::string> expected{filled(texts().performSelectorLogText4, {2u, 1u}),
+                                            filled(texts().performSelectorLogText4, {2u, 3u})};
+    EXPECT_EQ(failures, expected);
     EXPECT_EQ(linesAt(7).size(), 2u);
 }
 
@@ -149,18 +137,25 @@ TEST_F(DynamicInvocationTest, MissingMethodOrClassAnswersNullAfterTwoFailureLine
     for (const auto& c : cases) {
         EXPECT_EQ(DynamicInvocation::perform(c.className, c.methodName, 1), json(nullptr));
     }
-    const auto failures = linesAt(1);
-    ASSERT_EQ(failures.size(), 4u);
-    EXPECT_NE(failures[0].find("notImplemented"), std::string::npos) << failures[0];
-    EXPECT_NE(failures[2].find("DynamicInvocationTestMissingClass"), std::string::npos)
-        << failures[2];
-    const auto traces = linesAt(7);
-    ASSERT_EQ(traces.size(), 2u);
-    EXPECT_NE(traces[0].find(className), std::string::npos) << traces[0];
+    const std::string noClassMethod = filled(texts().performSelectorLogText2);
+    const std::string noMethod = filled(texts().performSelectorLogText3);
+    EXPECT_EQ(linesAt(1),
+              (std::vector<std::string>{noClassMethod, noMethod, noClassMethod, noMethod}));
+    std::vector<std::string> traces;
+    for (const auto& c : cases) {
+        traces.push_back(filled(texts().performSelectorLogText1, {c.className, c.methodName}));
+    }
+    EXPECT_EQ(linesAt(7), traces);
 }
 
 TEST_F(DynamicInvocationTest, AMethodThatFailsAnswersNullAndLogs) {
+    std::string reason;
+    try {
+        static_cast<void>(json::object().at("missing"));
+    } catch (const std::exception& error) {
+        reason = error.what();
+    }
     EXPECT_EQ(DynamicInvocation::perform(className, "throws", json::object()), json(nullptr));
-    ASSERT_EQ(linesAt(1).size(), 1u);
-    EXPECT_NE(linesAt(1)[0].find("throws"), std::string::npos);
+    EXPECT_EQ(linesAt(1), (std::vector<std::string>{filled(texts().performSelectorFailureLogText,
+                                                           {className, "throws", reason})}));
 }

@@ -1,8 +1,14 @@
 #include "foundation/TrackingPreparation.h"
 
+#include "foundation/AppInfo.h"
+#include "foundation/ConfigFormat.h"
+#include "foundation/SDKConfig.h"
+#include "foundation/logging/SDKLogger.h"
 #include "platform/device/Application.h"
 #include "platform/runtime/AtomicFile.h"
 #include "platform/runtime/MainLoop.h"
+#include "tests/config/SharedBundle.h"
+#include "tests/foundation/RecordingLogDestination.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
@@ -209,4 +215,59 @@ TEST_F(TrackingPreparationTest, laterPreparationsCompleteWithTheFirst) {
     MainLoop::shared().runUntilIdle();
     EXPECT_EQ(scenario.completions, 3);
     EXPECT_EQ(prompts_, 1);
+}
+
+TEST_F(TrackingPreparationTest, eachStepLogsItsConfiguredText) {
+    const sdk::CoreStringTable& strings = sdk::SDKConfig::shared().strings();
+    const auto text = [](const std::optional<std::string>& entry,
+                         std::initializer_list<sdk::FormatArgument> arguments = {}) {
+        EXPECT_TRUE(entry && !entry->empty()) << "the configuration lacks a log text";
+        return sdk::ConfigFormat::format(entry.value_or(""), arguments);
+    };
+    const auto status = [](Status status) {
+        return sdk::AppInfo::trackingStatusName(static_cast<long>(status));
+    };
+    const std::string active = sdk::AppInfo::applicationStateName(static_cast<long>(State::Active));
+    struct Case {
+        const char* name;
+        std::optional<Status> kept;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"already denied",
+         Status::Denied,
+         {text(strings.trackingPrepareLogText2),
+          text(strings.trackingPrepareLogText3, {status(Status::Denied), 2}),
+          text(strings.trackingPrepareLogText5), text(strings.trackingPrepareLogText8)}},
+        {"asked while active, then granted",
+         std::nullopt,
+         {text(strings.trackingPrepareLogText2),
+          text(strings.trackingPrepareLogText3, {status(Status::NotDetermined), 0}),
+          text(strings.trackingPrepareLogText7), text(strings.trackingWaitLogText1),
+          text(strings.trackingWaitLogText2, {6}), text(strings.trackingWaitLogText3),
+          text(strings.trackingWaitLogText4, {active}), text(strings.trackingWaitLogText5),
+          text(strings.trackingRequestLogText1), text(strings.trackingRequestLogText2),
+          text(strings.trackingRequestLogText3, {status(Status::Authorized), 3}),
+          text(strings.trackingRequestLogText4, {status(Status::Authorized), 3}),
+          text(strings.trackingRequestLogText5), text(strings.trackingPrepareLogText8)}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        moveApplicationTo(State::Active);
+        Scenario scenario;
+        if (testCase.kept) {
+            scenario.keep(*testCase.kept);
+        }
+        const auto log = std::make_shared<testsupport::RecordingLogDestination>();
+        sdk::SDKLogger::shared().addDestination(log);
+        scenario.prepare();
+        MainLoop::shared().advance(std::chrono::seconds(6));
+        if (reply_) {
+            std::exchange(reply_, nullptr)(Status::Authorized);
+        }
+        MainLoop::shared().runUntilIdle();
+        sdk::SDKLogger::shared().removeDestination(log);
+        EXPECT_EQ(scenario.completions, 1);
+        EXPECT_EQ(log->messagesAt(sdk::LogLevels::kDetail), testCase.lines);
+    }
 }
