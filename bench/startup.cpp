@@ -1,0 +1,265 @@
+// Whole-process start-up of the built game against the local publisher server, over several runs:
+//   - from process start to the SDK's "init finished" log line (init state 2); goal < 150 ms,
+//   - from process start to the game's login callback for a stored user (init and token login),
+//   - the SDK's share of resident memory: the game's resident set once logged in, less that of
+//     the same launcher and engine without the SDK at the same point of its script; goal < 30 MiB.
+// Prints one line per figure.
+//   bench_startup [RUNS]          default 5
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/PublisherServerProcess.h"
+#include "tests/support/ServerBoundBundle.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using nlohmann::json;
+
+constexpr auto kRunLimit = std::chrono::seconds(20);
+constexpr int kCallbacksFd = 3;
+
+// What one run of a game process showed, in milliseconds from just before it was started.
+struct RunFigures {
+    std::optional<double> initDone;
+    std::optional<double> loginCallback;
+    std::optional<long> residentKiB;  // at the script's hostBundleValue step
+    std::string problem;
+};
+
+long residentKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return -1;
+}
+
+// Splits what arrived on a pipe into whole lines.
+class LineReader {
+  public:
+    explicit LineReader(int fd) : fd_(fd) {}
+    int fd() const { return fd_; }
+    // False at the end of the stream.
+    bool read(std::vector<std::string>& lines) {
+        char buffer[4096];
+        const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+        if (got <= 0) {
+            return false;
+        }
+        pending_.append(buffer, static_cast<std::size_t>(got));
+        for (std::size_t end; (end = pending_.find('\n')) != std::string::npos;) {
+            lines.push_back(pending_.substr(0, end));
+            pending_.erase(0, end + 1);
+        }
+        return true;
+    }
+
+  private:
+    int fd_;
+    std::string pending_;
+};
+
+// Runs the executable with the script, callbacks on a pipe and stderr on another, until the
+// script's hostBundleValue step, then ends it with SIGTERM.
+RunFigures runGame(const std::string& executable, const std::filesystem::path& script,
+                   const std::vector<std::pair<std::string, std::string>>& environment,
+                   const std::string& initDoneText) {
+    int errorPipe[2];
+    int callbackPipe[2];
+    if (pipe(errorPipe) != 0 || pipe(callbackPipe) != 0) {
+        RunFigures failed;
+        failed.problem = "pipe failed";
+        return failed;
+    }
+    std::vector<std::string> arguments{
+        executable,      "--headless",      "--script",
+        script.string(), "--callbacks-out", "/dev/fd/" + std::to_string(kCallbacksFd)};
+    std::vector<char*> argv;
+    for (auto& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+
+    const Clock::time_point start = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(errorPipe[1], STDERR_FILENO);
+        dup2(callbackPipe[1], kCallbacksFd);
+        for (int fd : {errorPipe[0], errorPipe[1], callbackPipe[0], callbackPipe[1]}) {
+            if (fd != kCallbacksFd && fd != STDERR_FILENO) {
+                close(fd);
+            }
+        }
+        for (const auto& [name, value] : environment) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(errorPipe[1]);
+    close(callbackPipe[1]);
+
+    RunFigures figures;
+    const auto sinceStart = [&] {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    LineReader errors(errorPipe[0]);
+    LineReader callbacks(callbackPipe[0]);
+    std::vector<LineReader*> open{&errors, &callbacks};
+    std::string errorTail;
+    while (!open.empty() && !figures.residentKiB) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(start + kRunLimit - Clock::now());
+        if (left.count() <= 0) {
+            figures.problem = "no hostBundleValue callback within the time limit";
+            break;
+        }
+        std::vector<pollfd> waiting;
+        for (LineReader* reader : open) {
+            waiting.push_back({reader->fd(), POLLIN, 0});
+        }
+        if (poll(waiting.data(), waiting.size(), static_cast<int>(left.count())) <= 0) {
+            continue;
+        }
+        for (std::size_t i = waiting.size(); i-- > 0;) {
+            if (waiting[i].revents == 0) {
+                continue;
+            }
+            LineReader* reader = open[i];
+            std::vector<std::string> lines;
+            if (!reader->read(lines)) {
+                open.erase(open.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+            for (const std::string& line : lines) {
+                if (reader == &errors) {
+                    if (!figures.initDone && line.find(initDoneText) != std::string::npos) {
+                        figures.initDone = sinceStart();
+                    }
+                    errorTail = line;
+                    continue;
+                }
+                const std::string name = json::parse(line, nullptr, false).value("callback", "");
+                if (name == "login" && !figures.loginCallback) {
+                    figures.loginCallback = sinceStart();
+                } else if (name == "hostBundleValue") {
+                    figures.residentKiB = residentKiB(child);
+                }
+            }
+        }
+    }
+    if (open.empty() && !figures.residentKiB && figures.problem.empty()) {
+        figures.problem = "the game ended early; its last line: " + errorTail;
+    }
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(errorPipe[0]);
+    close(callbackPipe[0]);
+    return figures;
+}
+
+void writeScript(const std::filesystem::path& path, const json& steps) {
+    std::ofstream(path) << steps.dump();
+}
+
+// "name median=.. min=.. max=.. unit (runs=N) goal" or, without values, why not.
+void printFigure(const std::string& name, std::vector<double> values, const char* unit,
+                 const std::string& goal, const std::string& missing) {
+    if (values.empty()) {
+        std::printf("%-32s n/a: %s\n", name.c_str(), missing.c_str());
+        return;
+    }
+    std::sort(values.begin(), values.end());
+    std::printf("%-32s median=%.1f min=%.1f max=%.1f %s (runs=%zu)%s\n", name.c_str(),
+                values[values.size() / 2], values.front(), values.back(), unit, values.size(),
+                goal.empty() ? "" : ("  goal " + goal).c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    signal(SIGPIPE, SIG_IGN);
+
+    testsupport::PublisherServerProcess server;
+    server.start();
+    std::ifstream configFile(server.configPath());
+    const json config = json::parse(configFile);
+    server.patchFeatures({{config["featureSwitchesKeyMap"]["autoGuestLogin"], true}});
+    const testsupport::ServerBoundBundle bundle(
+        std::filesystem::path(GAME_EXECUTABLE).parent_path(), server.baseUrl(),
+        server.configPath());
+    const std::string initDoneText = config["initResponseLogText"];
+
+    testsupport::TempDir folder;
+    const auto container = folder.path() / "container";
+    const std::vector<std::pair<std::string, std::string>> environment{
+        {"APP_BUNDLE", bundle.path().string()}, {"APP_CONTAINER", container.string()}};
+    const json hold = {{"wait", "logoutResult"}, {"timeout_ms", 60000}};
+    const auto loginScript = folder.path() / "login.json";
+    writeScript(loginScript, json::array({{{"call", "login"}},
+                                          {{"wait", "login"}, {"timeout_ms", 10000}},
+                                          {{"call", "hostBundleValue"}},
+                                          hold}));
+    const auto idleScript = folder.path() / "idle.json";
+    writeScript(idleScript, json::array({{{"call", "hostBundleValue"}}, hold}));
+
+    // The first run logs a new guest in; the others find the stored user.
+    const RunFigures first = runGame(GAME_EXECUTABLE, loginScript, environment, initDoneText);
+    std::string problem = first.problem;
+    const int gameRuns = first.loginCallback ? runs : 0;
+    std::vector<double> init, login, gameMiB, baselineMiB;
+    for (int i = 0; i < gameRuns; ++i) {
+        const RunFigures run = runGame(GAME_EXECUTABLE, loginScript, environment, initDoneText);
+        if (run.initDone) {
+            init.push_back(*run.initDone);
+        }
+        if (run.loginCallback && run.residentKiB) {
+            login.push_back(*run.loginCallback);
+            gameMiB.push_back(double(*run.residentKiB) / 1024);
+        }
+        if (!run.problem.empty()) {
+            problem = run.problem;
+        }
+    }
+    for (int i = 0; i < runs; ++i) {
+        const RunFigures baseline =
+            runGame(BASELINE_EXECUTABLE, idleScript, environment, initDoneText);
+        if (baseline.residentKiB) {
+            baselineMiB.push_back(double(*baseline.residentKiB) / 1024);
+        }
+    }
+    std::vector<double> share;
+    if (!gameMiB.empty() && !baselineMiB.empty()) {
+        std::sort(baselineMiB.begin(), baselineMiB.end());
+        const double baselineMedian = baselineMiB[baselineMiB.size() / 2];
+        for (double value : gameMiB) {
+            share.push_back(value - baselineMedian);
+        }
+    }
+    const std::string why = problem.empty() ? "the SDK logged no end of init" : problem;
+    printFigure("startup/init_done", init, "ms", "< 150 ms", why);
+    printFigure("startup/stored_user_login", login, "ms", "", why);
+    printFigure("startup/rss_logged_in", gameMiB, "MiB", "", why);
+    printFigure("startup/rss_without_sdk", baselineMiB, "MiB", "", "the baseline did not run");
+    printFigure("startup/sdk_rss_share", share, "MiB", "< 30 MiB", why);
+    return 0;
+}
