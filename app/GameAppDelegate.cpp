@@ -1,23 +1,92 @@
 #include "app/GameAppDelegate.h"
 
+#include <cstdio>
+#include <memory>
+
+#include "core/SDKFacade.h"
 #include "engine/velmora/HostAppControllerSubclass.h"
 #include "engine/velmora/HostBundleValue.h"
+#include "engine/velmora/HostJSONCodec.h"
 #include "engine/velmora/HostResultBridge.h"
+#include "foundation/logging/LogPrettyPrinter.h"
 
 namespace sdk {
 namespace {
 
 const velmora::HostAppControllerSubclass<GameAppDelegate> registration{"GameAppDelegate"};
 
+void consoleLine(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+// The game's JSON text as an object; an empty one when it does not parse (the codec says why).
+nlohmann::json dictionaryOf(const std::string& json) {
+    return velmora::HostJSONCodec::dictionaryFromJSONString(json).value_or(
+        nlohmann::json::object());
+}
+
+// Secret-bearing values (the token) shown masked.
+std::string maskedDescription(const nlohmann::json& value) {
+    return LogPrettyPrinter().descriptionOfValue(value);
+}
+
 }  // namespace
+
+std::string GameAppDelegate::textForm(const nlohmann::json& object, const char* key) {
+    if (!object.is_object()) {
+        return {};
+    }
+    const auto found = object.find(key);
+    if (found == object.end() || found->is_null()) {
+        return {};
+    }
+    return found->is_string() ? found->get<std::string>()
+                              : found->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+nlohmann::json GameAppDelegate::loginResult(const nlohmann::json& payload) {
+    nlohmann::json result = nlohmann::json::object();
+    for (const auto& [from, to] : {std::pair{"id", "uid"}, {"name", "name"}, {"token", "token"}}) {
+        if (payload.is_object() && payload.contains(from) && !payload[from].is_null()) {
+            result[to] = payload[from];
+        }
+    }
+    return result;
+}
+
+// Life cycle.
+
+bool GameAppDelegate::didFinishLaunchingWithOptions(const nlohmann::json& launchOptions) {
+    std::shared_ptr<GameAppDelegate> self =
+        std::static_pointer_cast<GameAppDelegate>(weak_from_this().lock());
+    SDKFacade::setDelegate(std::weak_ptr<HostBridgeDelegate>(self));
+    SDKFacade::didFinishLaunching(launchOptions, nullptr);
+    return true;
+}
+
+bool GameAppDelegate::openURL(const std::string& url, const nlohmann::json& options) {
+    SDKFacade::handleOpenURL(url, options, nullptr);
+    return true;
+}
+
+unsigned GameAppDelegate::supportedInterfaceOrientationsForWindow(
+    const platform::ui::Window* /*window*/) {
+    return velmora::interfaceOrientationMaskPortrait;
+}
+
+// The game's requests.
 
 nlohmann::json GameAppDelegate::hostBundleValue() {
     return velmora::hostValueForKey("Rozizozerez_eruvado");
 }
 
-// The SDK starts itself when it loads; the game only needs to hear that it may go on.
+// The SDK starts itself when the app starts; the game only needs to hear that it may go on.
 void GameAppDelegate::gameInitRequest() {
     velmora::HostResultBridge::initResult(true);
+}
+
+void GameAppDelegate::gameLoginRequest(const std::string& /*value*/) {
+    SDKFacade::login();
 }
 
 // The game's own logout is answered at once; the SDK's user stays logged in.
@@ -25,9 +94,72 @@ void GameAppDelegate::gameLogoutRequest(const std::string& /*value*/) {
     velmora::HostResultBridge::logoutResult("");
 }
 
-unsigned GameAppDelegate::supportedInterfaceOrientationsForWindow(
-    const platform::ui::Window* /*window*/) {
-    return velmora::interfaceOrientationMaskPortrait;
+void GameAppDelegate::gamePayRequest(const std::string& json, const std::string& orderNumber,
+                                     const std::string& productId, double amount) {
+    consoleLine("pay:" + json);
+    const nlohmann::json pay = dictionaryOf(json);
+    char price[64];
+    std::snprintf(price, sizeof price, "%.2f", amount);
+    SDKFacade::payWithOrderNumber(orderNumber, productId, price, textForm(pay, "ProductDesc"),
+                                  textForm(pay, "ZoneID"), orderNumber, textForm(pay, "RoleID"),
+                                  textForm(pay, "RoleName"), textForm(pay, "RoleLevel"));
+}
+
+void GameAppDelegate::gameSubmitRoleType1(const std::string& json) {
+    reportSubmitInfo(json, "1");
+}
+
+void GameAppDelegate::gameSubmitRoleType2(const std::string& json) {
+    reportSubmitInfo(json, "2");
+}
+
+void GameAppDelegate::gameSubmitRoleType3(const std::string& json) {
+    reportSubmitInfo(json, "3");
+}
+
+void GameAppDelegate::reportSubmitInfo(const std::string& json, const std::string& /*type*/) {
+    consoleLine("submit:" + json);
+    const nlohmann::json role = dictionaryOf(json);
+    SDKFacade::submitRoleInfo(textForm(role, "ZoneID"), textForm(role, "ZoneName"),
+                              textForm(role, "RoleID"), textForm(role, "RoleName"),
+                              textForm(role, "RoleLevel"), nlohmann::json::object());
+}
+
+void GameAppDelegate::gameReservedRequest(const std::string& json) {
+    consoleLine(json);
+    const nlohmann::json request = dictionaryOf(json);
+    const std::string type = textForm(request, "type");
+    if (type == "eventReport") {
+        const std::string name = textForm(request, "eventName");
+        const std::string value = textForm(request, "eventValue");
+        consoleLine("eventReport " + name + ", " + value);
+        SDKFacade::trackAppsFlyerEvent(name, nullptr);
+        SDKFacade::trackFirebaseEvent(value, nullptr);
+    } else if (type == "open_advertisement") {
+        // The ad gets the custom data the game sent.
+        SDKFacade::showRewardedAdWithCustomData(textForm(request, "customData"), [](bool) {});
+    }
+}
+
+// Results for the game.
+
+void GameAppDelegate::loginDidSucceed(const nlohmann::json& payload) {
+    consoleLine("登录回调-登录成功 - " + maskedDescription(payload));
+    const nlohmann::json result = loginResult(payload);
+    consoleLine("=====sdk_login:success|data=" + maskedDescription(result));
+    velmora::HostResultBridge::login(velmora::HostJSONCodec::JSONStringFromDictionary(result));
+}
+
+void GameAppDelegate::logoutDidFinish() {
+    velmora::HostResultBridge::logoutResult("");
+}
+
+void GameAppDelegate::payDidFinish(bool /*paid*/) {
+    consoleLine("支付回调");
+}
+
+void GameAppDelegate::roleReportDidFinish(bool reported) {
+    consoleLine(std::string("支付回调 ") + (reported ? "1" : "0"));
 }
 
 }  // namespace sdk

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/SDKStartup.h"
 #include "engine/OstrellePrincipal.h"
 #include "platform/runtime/Bundle.h"
 #include "platform/runtime/DynamicLibrary.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     if (principal->appController(instance) == nullptr) {
         principal->setExecuteHeader(instance, &__ehdr_start);
     }
+    sdk::SDKStartup::start();
     principal->runUIApplicationMain(instance, argc, argv);
     return 0;
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "core/AlertPresenter.h"
+#include "core/FeedbackPresenter.h"
+#include "core/ScreenPresenter.h"
+
+namespace sdk {
+
+// The SDK core's alerts, screens, toasts and loading HUD, shown by the SDK's UI layer.
+// install() puts one bridge into every slot for the rest of the process. Main thread.
+class SDKInterfaceBridge : public AlertPresenter, public ScreenPresenter, public FeedbackPresenter {
+  public:
+    static void install();
+
+    void showAlert(const std::string& title, const std::string& message) override;
+    void showAlert(const std::string& title, const std::string& message,
+                   std::vector<std::string> buttonTitles,
+                   AlertPresenter::Completion completion) override;
+
+    void showScreen(unsigned type, std::any parameter,
+                    std::weak_ptr<PanelScreenDelegate> delegate) override;
+    void showScreenInDetachedWindow(unsigned type, std::any parameter,
+                                    std::weak_ptr<PanelScreenDelegate> delegate) override;
+    void closeTopScreen() override;
+    void closeAllScreens() override;
+    void closeAllWindows(std::function<void()> completion) override;
+
+    void showToast(const std::string& message, ToastPosition position) override;
+    void showLoading() override;
+    void hideLoading() override;
+    void showLoadingInAppWindow() override;
+    void hideLoadingInAppWindow() override;
+};
+
+}  // namespace sdk

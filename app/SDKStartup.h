@@ -1,0 +1,17 @@
+#pragma once
+
+namespace sdk {
+
+// Starts the SDK in the app, once, before the run loop runs: installs the UI layer's side of
+// the core's interfaces, then runs the SDK manager's bootstrap (SDK tag, configuration, logging,
+// init once the network and the device information are ready). An explicit call from main
+// rather than a static initializer: the order of static initialization across libraries is not
+// defined, and the bootstrap needs the configuration and the main loop.
+class SDKStartup {
+  public:
+    SDKStartup() = delete;
+
+    static void start();
+};
+
+}  // namespace sdk
