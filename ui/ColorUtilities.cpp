@@ -25,9 +25,13 @@ double component(const std::string& digits, std::size_t start, std::size_t lengt
 
 }  // namespace
 
-std::optional<platform::ui::Color> ColorUtilities::colorWithHexString(std::string_view text) {
+std::optional<platform::ui::Color> ColorUtilities::colorWithHexString(
+    const std::optional<std::string>& text) {
+    if (!text) {
+        return std::nullopt;
+    }
     std::string digits;
-    for (char c : text) {
+    for (char c : *text) {
         if (c != '#') {
             digits.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
         }
@@ -61,14 +65,6 @@ std::optional<platform::ui::Color> ColorUtilities::colorWithHexString(std::strin
     const double green = component(digits, at + width, width);
     const double blue = component(digits, at + 2 * width, width);
     return platform::ui::Color::rgba(red, green, blue, alpha);
-}
-
-std::optional<platform::ui::Color> ColorUtilities::colorWithHexString(
-    const std::optional<std::string>& text) {
-    if (!text) {
-        return std::nullopt;
-    }
-    return colorWithHexString(std::string_view(*text));
 }
 
 platform::ui::Color ColorUtilities::colorByAddingPercent(const platform::ui::Color& color,

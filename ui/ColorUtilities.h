@@ -1,7 +1,7 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
+#include <string>
 
 #include "platform/ui/Color.h"
 
@@ -15,7 +15,6 @@ class ColorUtilities {
 
     // "#RGB", "#ARGB", "#RRGGBB" or "#AARRGGBB" (every "#" removed, case ignored; a non-hex
     // digit reads as 0). Nothing for empty text or any other length.
-    static std::optional<platform::ui::Color> colorWithHexString(std::string_view text);
     static std::optional<platform::ui::Color> colorWithHexString(
         const std::optional<std::string>& text);
 

@@ -142,7 +142,11 @@ void LogViewerViewController::buildBar() {
 
     auto cancel = barItem("logViewer.cancel", bar_->tintColor());
     cancel->setTitle(entry(ThemeFactory::style().logViewerCancelTitle));
-    cancel->onTap([this] { dismiss(true); });
+    cancel->onTap([this] {
+        // The navigation controller around the viewer is what was presented.
+        ViewController* presented = navigationController();
+        (presented ? presented : this)->dismiss(true);
+    });
     bar_->addSubview(cancel);
 
     // Right to left: the day chooser, share, refresh.
@@ -185,6 +189,7 @@ void LogViewerViewController::reloadLog() {
         }
         platform::ui::TextView& shown = *self->textView_;
         shown.setText(text);
+        self->view()->layoutIfNeeded();  // the text view's size decides where the end is
         shown.layoutIfNeeded();
         const double end = shown.contentSize().height - shown.bounds().height();
         shown.setContentOffset({0, std::max(0.0, end)});
