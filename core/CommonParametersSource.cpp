@@ -3,6 +3,7 @@
 #include "foundation/AppInfo.h"
 #include "foundation/EmptyValue.h"
 #include "foundation/SDKConfig.h"
+#include "platform/device/AdvertisingIdentifier.h"
 #include "platform/device/Uuid.h"
 #include "platform/keychain/Keychain.h"
 
@@ -48,8 +49,10 @@ std::string CommonParametersSource::deviceIdentifier() {
     if (stored && !stored->empty()) {
         return *stored;
     }
+    // The all-zero identifier of an app without tracking consent names no device: taking it
+    // would give every such device the same identifier (and the same guest account).
     std::string advertising = AppInfo::advertisingIdentifier();
-    if (!isEmptyText(advertising)) {
+    if (!isEmptyText(advertising) && advertising != platform::AdvertisingIdentifier::zero) {
         return advertising;
     }
     return platform::randomUuidString().value_or("");

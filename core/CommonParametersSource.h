@@ -13,7 +13,8 @@ class CommonParametersSource {
   public:
     static CommonParameters current();
 
-    // The stored identifier; else the advertising identifier when there is one; else a new
+    // The stored identifier; else the advertising identifier when there is one (not all zeros);
+    // else a new
     // UUID (not stored, so each read until the init answer stores one gives a new one).
     static std::string deviceIdentifier();
     // Stores the identifier when it differs from the stored one.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,6 +25,8 @@
 #include "foundation/Gzip.h"
 #include "foundation/NetworkMonitor.h"
 #include "foundation/SDKConfig.h"
+#include "foundation/logging/LogDestination.h"
+#include "foundation/logging/SDKLogger.h"
 #include "platform/net/FakePathSource.h"
 #include "platform/runtime/MainLoop.h"
 #include "platform/runtime/UserDefaults.h"
@@ -78,6 +81,10 @@ platform::NetworkPath satisfiedPath() {
 struct RecordingPresenter : AlertPresenter {
     std::vector<std::pair<std::string, std::string>> shown;
     void showAlert(const std::string& title, const std::string& message) override {
+        shown.emplace_back(title, message);
+    }
+    void showAlert(const std::string& title, const std::string& message, std::vector<std::string>,
+                   Completion) override {
         shown.emplace_back(title, message);
     }
 };
@@ -626,6 +633,64 @@ TEST_F(APIClientIntegrationTest, EveryCallReachesItsPathWithItsKeys) {
                                 {key("tokenKey"), "fbt"},
                                 {key("authTokenKey"), "fba"},
                                 {key("nonceKey"), "n1"}}}}));
+}
+
+// Keeps every logged message.
+class CapturingDestination : public LogDestination {
+  public:
+    CapturingDestination() : LogDestination(LogTexts::shared()) {
+        setMinimumLevel(LogLevels::kLevel1);
+        setAsynchronous(false);
+    }
+    ~CapturingDestination() override { drain(); }
+    std::string send(const LogRecord& record) override {
+        std::lock_guard lock(mutex_);
+        messages_.push_back(record.message());
+        return record.message();
+    }
+    std::vector<std::string> messages() {
+        std::lock_guard lock(mutex_);
+        return messages_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::string> messages_;
+};
+
+TEST_F(APIClientIntegrationTest, LoggedParametersAndAnswersHideSecrets) {
+    init();
+    auto capture = std::make_shared<CapturingDestination>();
+    SDKLogger::shared().addDestination(capture);
+    registerUser("masked_user", "hidden-pw");
+    const std::string phone = "5550199";
+    succeeded(await(
+        [&](auto s, auto f) { client->sendCode(key("smsCodeTypeBindPhone"), phone, "+1", s, f); }));
+    const std::string code = server.lastSmsCode(phone);
+    succeeded(await([&](auto s, auto f) { client->bindPhone(phone, code, "+1", s, f); }));
+    succeeded(await([&](auto s, auto f) {
+        client->facebookLogin("fb-9", "fb-secret-token", "fb-auth-token", "fb-nonce-value", s, f);
+    }));
+    SDKLogger::shared().removeDestination(capture);
+
+    const auto user = sessions.currentUser();
+    ASSERT_TRUE(user && user->token);
+    const std::vector<std::string> secrets = {Digest::md5HexOfText("hidden-pw"),
+                                              *user->token,
+                                              "fb-secret-token",
+                                              "fb-auth-token",
+                                              "fb-nonce-value",
+                                              "\"" + code + "\""};
+    const auto messages = capture->messages();
+    ASSERT_GE(messages.size(), 8u) << "every request and answer is logged";
+    bool masked = false;
+    for (const auto& message : messages) {
+        for (const auto& secret : secrets) {
+            EXPECT_EQ(message.find(secret), std::string::npos) << secret << " in: " << message;
+        }
+        masked = masked || message.find("***") != std::string::npos;
+    }
+    EXPECT_TRUE(masked);
 }
 
 TEST_F(APIClientIntegrationTest, InitFillsTheConfigurationAndRemembersTheHost) {
