@@ -7,6 +7,9 @@ namespace server {
 PublisherServer::PublisherServer(ApiRouter& router, ControlApi& control, const Replies& replies) {
     http_.set_payload_max_length(kLargestRequestBody);
     http_.set_keep_alive_max_count(100);
+    // Answers go out as a header write and a body write; with Nagle's algorithm the second
+    // waits for the client's delayed acknowledgement, about 40 ms per call on loopback.
+    http_.set_tcp_nodelay(true);
     http_.set_pre_routing_handler(
         [&replies](const httplib::Request& request, httplib::Response& response) {
             if (request.path.rfind(ControlApi::kPrefix, 0) == 0 &&
