@@ -72,6 +72,44 @@ std::optional<std::vector<std::uint8_t>> runStream(z_stream& stream,
     }
 }
 
+// A deflate stream kept per thread and reset between bodies. Setting one up allocates a few
+// hundred kilobytes, which costs more than compressing a typical request body.
+class ReusableDeflater {
+  public:
+    ReusableDeflater() = default;
+    ReusableDeflater(const ReusableDeflater&) = delete;
+    ReusableDeflater& operator=(const ReusableDeflater&) = delete;
+    ~ReusableDeflater() { release(); }
+
+    // A stream ready for a new body at the level, or null when zlib refuses the level.
+    z_stream* acquire(int level) {
+        if (ready_ && level_ == level && deflateReset(&stream_) == Z_OK) {
+            return &stream_;
+        }
+        release();
+        stream_ = z_stream{};
+        if (deflateInit2(&stream_, level, Z_DEFLATED, kGzipWindowBits, kMemoryLevel,
+                         Z_DEFAULT_STRATEGY) != Z_OK) {
+            return nullptr;
+        }
+        ready_ = true;
+        level_ = level;
+        return &stream_;
+    }
+
+  private:
+    void release() {
+        if (ready_) {
+            deflateEnd(&stream_);
+            ready_ = false;
+        }
+    }
+
+    z_stream stream_{};
+    bool ready_ = false;
+    int level_ = 0;
+};
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> Gzip::gzipped(std::span<const std::uint8_t> bytes,
@@ -79,18 +117,16 @@ std::optional<std::vector<std::uint8_t>> Gzip::gzipped(std::span<const std::uint
     if (bytes.empty() || isGzipped(bytes)) {
         return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
     }
-    z_stream stream{};
-    if (deflateInit2(&stream, zlibLevel(level), Z_DEFLATED, kGzipWindowBits, kMemoryLevel,
-                     Z_DEFAULT_STRATEGY) != Z_OK) {
+    thread_local ReusableDeflater deflater;
+    z_stream* stream = deflater.acquire(zlibLevel(level));
+    if (stream == nullptr) {
         return std::nullopt;
     }
     // The bound fits the whole stream, so normally one call does all the work.
-    const std::size_t bound = deflateBound(&stream, static_cast<uLong>(bytes.size()));
-    auto result = runStream(stream, bytes, bound, SIZE_MAX, [&stream](bool lastInput) {
-        return deflate(&stream, lastInput ? Z_FINISH : Z_NO_FLUSH);
+    const std::size_t bound = deflateBound(stream, static_cast<uLong>(bytes.size()));
+    return runStream(*stream, bytes, bound, SIZE_MAX, [stream](bool lastInput) {
+        return deflate(stream, lastInput ? Z_FINISH : Z_NO_FLUSH);
     });
-    deflateEnd(&stream);
-    return result;
 }
 
 std::optional<std::vector<std::uint8_t>> Gzip::gzipped(std::span<const std::uint8_t> bytes) {
