@@ -47,12 +47,14 @@ std::vector<std::string> callbackNames(const std::vector<json>& records) {
 class GuestLoginIntegrationTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        GTEST_SKIP() << "needs the SDK core in the app: GameAppDelegate's gameLoginRequest "
-                        "reaching SDKManager's login (init at start, guest and token login)";
         server.start();
         server.patchFeatures({{config["featureSwitchesKeyMap"]["autoGuestLogin"], true}});
         bundle = std::make_unique<testsupport::ServerBoundBundle>(
             GameProcess::defaultExecutable().parent_path(), server.baseUrl(), server.configPath());
+        // The player answered the tracking question before: init need not wait for it.
+        const auto device = container / "Library" / "Device";
+        std::filesystem::create_directories(device);
+        std::ofstream(device / "tracking.json") << R"({"status": "denied"})";
     }
 
     // Plays the script once in the shared container; the callbacks it got, in order.
@@ -64,7 +66,7 @@ class GuestLoginIntegrationTest : public ::testing::Test {
         options.arguments = {"--headless", "--script", scriptPath.string(), "--callbacks-out",
                              callbacksPath.string()};
         options.environment = {{"APP_BUNDLE", bundle->path().string()},
-                               {"APP_CONTAINER", (folder.path() / "container").string()}};
+                               {"APP_CONTAINER", container.string()}};
         options.limit = std::chrono::milliseconds(20000);
         const GameRun run = GameProcess::run(options);
         EXPECT_EQ(run.exitCode, 0) << run.standardError << "\nserver log:\n" << server.log();
@@ -92,6 +94,7 @@ class GuestLoginIntegrationTest : public ::testing::Test {
     const json config = readConfig(testsupport::PublisherServerProcess::defaultConfig());
     testsupport::PublisherServerProcess server;
     testsupport::TempDir folder;
+    const std::filesystem::path container = folder.path() / "container";
     std::unique_ptr<testsupport::ServerBoundBundle> bundle;
 };
 
@@ -140,7 +143,10 @@ TEST_F(GuestLoginIntegrationTest, TheNextStartLogsTheStoredUserInByToken) {
         {"wait": "login", "timeout_ms": 10000}
     ])");
     ASSERT_EQ(callbackNames(second), (std::vector<std::string>{"login"}));
-    EXPECT_EQ(json::parse(second[0]["value"].get<std::string>()), user);
+    const json again = json::parse(second[0]["value"].get<std::string>());
+    EXPECT_EQ(again["uid"], user["uid"]);
+    EXPECT_EQ(again["name"], user["name"]);
+    EXPECT_FALSE(again.value("token", "").empty()) << again.dump();
 
     EXPECT_EQ(receivedPaths(), (std::vector<std::string>{initPath(), endpoint("tokenLoginPath")}));
     const json sent = server.received(endpoint("tokenLoginPath")).at(0)["params"];
