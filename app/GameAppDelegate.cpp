@@ -40,8 +40,9 @@ std::string GameAppDelegate::textForm(const nlohmann::json& object, const char* 
     if (found == object.end() || found->is_null()) {
         return {};
     }
-    return found->is_string() ? found->get<std::string>()
-                              : found->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return found->is_string()
+               ? found->get<std::string>()
+               : found->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 nlohmann::json GameAppDelegate::loginResult(const nlohmann::json& payload) {

@@ -137,9 +137,8 @@ void SDKManager::handleInitFailure(const platform::Error& error) {
 }
 
 void SDKManager::scheduleInitRetry() {
-    initRetryTimer_ = platform::MainLoop::shared().schedule(initRetryDelay_, [this] {
-        requestSDKInit();
-    });
+    initRetryTimer_ =
+        platform::MainLoop::shared().schedule(initRetryDelay_, [this] { requestSDKInit(); });
     initRetryDelay_ = std::min(initRetryDelay_ * 2, kMaxInitRetryDelay);
 }
 
