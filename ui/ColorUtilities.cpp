@@ -1,6 +1,7 @@
 #include "ui/ColorUtilities.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -65,6 +66,16 @@ std::optional<platform::ui::Color> ColorUtilities::colorWithHexString(
     const double green = component(digits, at + width, width);
     const double blue = component(digits, at + 2 * width, width);
     return platform::ui::Color::rgba(red, green, blue, alpha);
+}
+
+std::optional<platform::ui::Color> ColorUtilities::colorWithStrictHexString(
+    const std::optional<std::string>& text) {
+    if (!text || !std::all_of(text->begin(), text->end(), [](char c) {
+            return c == '#' || std::isxdigit(static_cast<unsigned char>(c));
+        })) {
+        return std::nullopt;
+    }
+    return colorWithHexString(text);
 }
 
 platform::ui::Color ColorUtilities::colorByAddingPercent(const platform::ui::Color& color,

@@ -17,6 +17,10 @@ class ColorUtilities {
     // digit reads as 0). Nothing for empty text or any other length.
     static std::optional<platform::ui::Color> colorWithHexString(
         const std::optional<std::string>& text);
+    // The same, but only for text whose every character besides "#" is a hex digit: values
+    // from the server are taken only when they are real colours.
+    static std::optional<platform::ui::Color> colorWithStrictHexString(
+        const std::optional<std::string>& text);
 
     // Red, green and blue each moved by percent / 100 and kept within 0..1; alpha unchanged.
     static platform::ui::Color colorByAddingPercent(const platform::ui::Color& color,

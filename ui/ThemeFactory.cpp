@@ -86,10 +86,15 @@ const ThemeDataSource& ThemeFactory::dataSource() {
 
 Color ThemeFactory::themeColor(std::optional<std::string> ThemeColors::*serverEntry,
                                const std::optional<std::string>& styleEntry, Color fallback) {
+    // A server colour that is empty or does not parse must not blank the screens: the
+    // configured colour stands in for it.
     const std::optional<ThemeColors>& server = switches().themeColors;
-    const std::optional<std::string>& hex =
-        server && (*server).*serverEntry ? (*server).*serverEntry : styleEntry;
-    return ColorUtilities::colorWithHexString(hex).value_or(fallback);
+    if (server) {
+        if (auto color = ColorUtilities::colorWithStrictHexString((*server).*serverEntry)) {
+            return *color;
+        }
+    }
+    return ColorUtilities::colorWithHexString(styleEntry).value_or(fallback);
 }
 
 Color ThemeFactory::mainColor() {

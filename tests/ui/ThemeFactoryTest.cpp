@@ -65,6 +65,18 @@ TEST_F(ThemeFactoryTest, TheInitResponsesColourWinsOverTheStyleTable) {
               *ColorUtilities::colorWithHexString(ThemeFactory::style().panelBackgroundColorHex));
 }
 
+TEST_F(ThemeFactoryTest, AServerColourThatIsEmptyOrBrokenLeavesTheConfiguredOne) {
+    const auto styleMain = ColorUtilities::colorWithHexString(ThemeFactory::style().mainColorHex);
+    ASSERT_TRUE(styleMain);
+    for (const char* hex : {"", "   ", "#12", "not a colour", "#GGHHII"}) {
+        FeatureSwitches switches;
+        switches.themeColors = ThemeColors{};
+        switches.themeColors->mainColorHex = hex;
+        SDKConfig::shared().setFeatureSwitches(switches);
+        EXPECT_EQ(ThemeFactory::mainColor(), *styleMain) << '"' << hex << '"';
+    }
+}
+
 TEST_F(ThemeFactoryTest, SavedAccountRowsComeNewestFirstWithTheIconOfTheirLoginType) {
     source->accounts = {
         {"old", 3, 100}, {"newest", 9, 300}, {std::nullopt, 1, 200}, {"other", 42, 50}};
