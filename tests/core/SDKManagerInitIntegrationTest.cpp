@@ -1,0 +1,214 @@
+// The SDK manager's start and init against publisher-server: when the init request goes out,
+// that it goes out once, what a failure leads to, and what the init answer's actions do.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/SDKManager.h"
+#include "foundation/logging/SDKLogger.h"
+#include "tests/config/SharedBundle.h"
+#include "tests/core/ManagerHarness.h"
+#include "tests/core/RecordingInterfaces.h"
+#include "tests/support/PublisherServerProcess.h"
+
+namespace sdk {
+namespace {
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+using platform::MainLoop;
+using platform::NetworkPath;
+
+// The configuration file as the server reads it.
+const json& wire() {
+    static const json file = [] {
+        std::ifstream in(testsupport::PublisherServerProcess::defaultConfig());
+        return json::parse(in);
+    }();
+    return file;
+}
+std::string initPath() {
+    return wire()["hostURLFormat"].get<std::string>().substr(2);
+}
+std::string actionType(long code) {
+    std::string names = wire()["actionTypeNames"];
+    for (long i = 0; i < code; ++i) {
+        names = names.substr(names.find(',') + 1);
+    }
+    return names.substr(0, names.find(','));
+}
+
+class SDKManagerInitIntegrationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        loop.useTestClock();
+        server.start();
+        harness = std::make_unique<testing::ManagerHarness>(std::vector{server.baseUrl()});
+        ui.recordStates();
+    }
+    void TearDown() override {
+        harness.reset();
+        loop.runUntilIdle();
+        loop.useRealClock();
+    }
+
+    std::size_t initsReceived() const { return server.received(initPath()).size(); }
+    bool runUntilInitState(SDKConfig::State state) {
+        return loop.runUntil([&] { return SDKConfig::shared().initState() == state; });
+    }
+    // Lets every timer of the next minute fire.
+    void letTimePass() {
+        for (int i = 0; i < 60; ++i) {
+            loop.advance(1s);
+            loop.runUntilIdle();
+        }
+    }
+
+    MainLoop& loop = MainLoop::shared();
+    testsupport::PublisherServerProcess server;
+    testing::RecordingUI ui;
+    std::unique_ptr<testing::ManagerHarness> harness;
+};
+
+TEST_F(SDKManagerInitIntegrationTest, TheInitRequestWaitsForTheNetworkAndTheDeviceInformation) {
+    enum class Event { networkReachable, deviceInfoReady };
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+        bool sent;
+    };
+    const std::vector<Case> cases{
+        {"network first", {Event::networkReachable, Event::deviceInfoReady}, true},
+        {"device information first", {Event::deviceInfoReady, Event::networkReachable}, true},
+        {"network never", {Event::deviceInfoReady}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.control("DELETE", "received");
+        harness = std::make_unique<testing::ManagerHarness>(std::vector{server.baseUrl()},
+                                                            /*networkReachable=*/false);
+        std::function<void()> deviceInfoDone;
+        harness->manager().start(harness->monitor(), [&](std::function<void()> done) {
+            deviceInfoDone = std::move(done);
+        });
+        letTimePass();
+        ASSERT_TRUE(deviceInfoDone);
+
+        for (std::size_t i = 0; i < c.events.size(); ++i) {
+            if (c.events[i] == Event::networkReachable) {
+                harness->pathSource().setPath(
+                    testing::pathWithStatus(NetworkPath::Status::Satisfied));
+            } else {
+                deviceInfoDone();
+            }
+            if (i + 1 < c.events.size()) {
+                letTimePass();
+                EXPECT_EQ(initsReceived(), 0u) << "sent after one of the two";
+                EXPECT_EQ(SDKConfig::shared().initState(), 0u);
+            }
+        }
+        if (c.sent) {
+            ASSERT_TRUE(runUntilInitState(2));
+            EXPECT_EQ(initsReceived(), 1u);
+        } else {
+            letTimePass();
+            EXPECT_EQ(initsReceived(), 0u);
+            EXPECT_EQ(SDKConfig::shared().initState(), 0u);
+        }
+    }
+}
+
+TEST_F(SDKManagerInitIntegrationTest, InitIsSentOnceWhileRunningAndNotAgainWhenDone) {
+    harness->watchNetwork();
+    auto& manager = harness->manager();
+    manager.requestSDKInit();
+    EXPECT_EQ(SDKConfig::shared().initState(), 1u);
+    manager.requestSDKInit();
+    manager.requestSDKInit();
+    ASSERT_TRUE(runUntilInitState(2));
+    manager.requestSDKInit();
+    loop.runUntilIdle();
+    EXPECT_EQ(initsReceived(), 1u);
+    EXPECT_EQ(ui.journal, (std::vector<std::string>{"init state 1", "init state 2"}));
+}
+
+TEST_F(SDKManagerInitIntegrationTest, AnErrorWithTheRetryCodeAsksBeforeTheNextRequest) {
+    harness->watchNetwork();
+    server.queueFault(initPath(), {{"kind", "error"}});
+    harness->manager().requestSDKInit();
+    ASSERT_TRUE(runUntilInitState(0));
+    ASSERT_TRUE(loop.runUntil([&] { return !ui.alerts->completions.empty(); }));
+    const std::string title = SDKConfig::shared().dialogTexts().initRetryButtonTitle.value_or("");
+    EXPECT_EQ(ui.journal.back().rfind("alert " + title + ": ", 0), 0u) << ui.journal.back();
+
+    letTimePass();
+    EXPECT_EQ(initsReceived(), 1u) << "nothing is sent before the tap";
+    ui.alerts->tap(0);
+    ASSERT_TRUE(runUntilInitState(2));
+    EXPECT_EQ(initsReceived(), 2u);
+}
+
+TEST_F(SDKManagerInitIntegrationTest, OtherFailuresRetryAfterADelayThatDoublesUpToAMinute) {
+    // Without network the API client hands every failure to the manager.
+    harness = std::make_unique<testing::ManagerHarness>(std::vector{server.baseUrl()},
+                                                        /*networkReachable=*/false);
+    harness->watchNetwork();
+    server.queueFault(initPath(), {{"kind", "status"}, {"status", 503}}, 8);
+    auto& manager = harness->manager();
+    manager.requestSDKInit();
+
+    std::vector<std::chrono::milliseconds> delays;
+    for (std::size_t sent = 1; sent <= 8; ++sent) {
+        ASSERT_TRUE(loop.runUntil([&] { return manager.initRetryPending(); })) << sent;
+        EXPECT_EQ(initsReceived(), sent);
+        EXPECT_EQ(SDKConfig::shared().initState(), 0u);
+        // The delay until the next request: nothing before it, the request at it.
+        auto waited = 0ms;
+        while (manager.initRetryPending()) {
+            loop.advance(500ms);
+            waited += 500ms;
+        }
+        delays.push_back(waited);
+        ASSERT_EQ(SDKConfig::shared().initState(), 1u);
+    }
+    EXPECT_EQ(delays,
+              (std::vector<std::chrono::milliseconds>{2s, 4s, 8s, 16s, 32s, 60s, 60s, 60s}));
+
+    // The ninth goes through; a later failure starts from the first delay again.
+    ASSERT_TRUE(runUntilInitState(2));
+    EXPECT_EQ(manager.nextInitRetryDelay(), SDKManager::kFirstInitRetryDelay);
+}
+
+TEST_F(SDKManagerInitIntegrationTest, TheInitActionsRunBeforeStateTwoWhichAQuitAlertDoesNotHold) {
+    harness->watchNetwork();
+    harness->manager().actionHandler().setTerminator(
+        [this](int status) { ui.journal.push_back("exit " + std::to_string(status)); });
+    server.patchInit({{wire()["actionListKey"].get<std::string>(),
+                       json::array({{{"type", actionType(1)}, {"text", "closing"}},
+                                    {{"type", actionType(4)}, {"url", "https://site/why"}}})}});
+    harness->manager().requestSDKInit();
+    ASSERT_TRUE(runUntilInitState(2));
+    EXPECT_EQ(ui.journal, (std::vector<std::string>{"init state 1", "screen 6 https://site/why",
+                                                    "init state 2"}));
+    loop.advance(ServerActionHandler::kAlertDelay);
+    ASSERT_EQ(ui.alerts->completions.size(), 1u);
+    ui.alerts->tap(0);
+    EXPECT_EQ(ui.journal.back(), "exit 0");
+}
+
+TEST_F(SDKManagerInitIntegrationTest, WithLoggingOffNothingIsLoggedOnceInitEnds) {
+    harness->watchNetwork();
+    server.patchFeatures({{wire()["featureSwitchesKeyMap"]["loggingEnabled"], false}});
+    auto destination = std::make_shared<LogDestination>(LogTexts::shared());
+    SDKLogger::shared().addDestination(destination);
+    harness->manager().requestSDKInit();
+    ASSERT_TRUE(runUntilInitState(2));
+    EXPECT_EQ(SDKLogger::shared().destinationCount(), 0u);
+}
+
+}  // namespace
+}  // namespace sdk
