@@ -77,14 +77,14 @@ class LineReader {
     std::string pending_;
 };
 
-// Runs the executable with the script, callbacks on a pipe and stderr on another, until the
+// Runs the executable with the script, callbacks on a pipe and its output on another, until the
 // script's hostBundleValue step, then ends it with SIGTERM.
 RunFigures runGame(const std::string& executable, const std::filesystem::path& script,
                    const std::vector<std::pair<std::string, std::string>>& environment,
                    const std::string& initDoneText) {
-    int errorPipe[2];
+    int outputPipe[2];
     int callbackPipe[2];
-    if (pipe(errorPipe) != 0 || pipe(callbackPipe) != 0) {
+    if (pipe(outputPipe) != 0 || pipe(callbackPipe) != 0) {
         RunFigures failed;
         failed.problem = "pipe failed";
         return failed;
@@ -101,10 +101,11 @@ RunFigures runGame(const std::string& executable, const std::filesystem::path& s
     const Clock::time_point start = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        dup2(errorPipe[1], STDERR_FILENO);
+        dup2(outputPipe[1], STDOUT_FILENO);  // the SDK's console log
+        dup2(outputPipe[1], STDERR_FILENO);
         dup2(callbackPipe[1], kCallbacksFd);
-        for (int fd : {errorPipe[0], errorPipe[1], callbackPipe[0], callbackPipe[1]}) {
-            if (fd != kCallbacksFd && fd != STDERR_FILENO) {
+        for (int fd : {outputPipe[0], outputPipe[1], callbackPipe[0], callbackPipe[1]}) {
+            if (fd > STDERR_FILENO && fd != kCallbacksFd) {
                 close(fd);
             }
         }
@@ -114,17 +115,17 @@ RunFigures runGame(const std::string& executable, const std::filesystem::path& s
         execv(argv[0], argv.data());
         _exit(127);
     }
-    close(errorPipe[1]);
+    close(outputPipe[1]);
     close(callbackPipe[1]);
 
     RunFigures figures;
     const auto sinceStart = [&] {
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     };
-    LineReader errors(errorPipe[0]);
+    LineReader output(outputPipe[0]);
     LineReader callbacks(callbackPipe[0]);
-    std::vector<LineReader*> open{&errors, &callbacks};
-    std::string errorTail;
+    std::vector<LineReader*> open{&output, &callbacks};
+    std::string outputTail;
     while (!open.empty() && !figures.residentKiB) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(start + kRunLimit - Clock::now());
@@ -149,11 +150,11 @@ RunFigures runGame(const std::string& executable, const std::filesystem::path& s
                 open.erase(open.begin() + static_cast<std::ptrdiff_t>(i));
             }
             for (const std::string& line : lines) {
-                if (reader == &errors) {
+                if (reader == &output) {
                     if (!figures.initDone && line.find(initDoneText) != std::string::npos) {
                         figures.initDone = sinceStart();
                     }
-                    errorTail = line;
+                    outputTail = line;
                     continue;
                 }
                 const std::string name = json::parse(line, nullptr, false).value("callback", "");
@@ -166,12 +167,12 @@ RunFigures runGame(const std::string& executable, const std::filesystem::path& s
         }
     }
     if (open.empty() && !figures.residentKiB && figures.problem.empty()) {
-        figures.problem = "the game ended early; its last line: " + errorTail;
+        figures.problem = "the game ended early; its last line: " + outputTail;
     }
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);
-    close(errorPipe[0]);
+    close(outputPipe[0]);
     close(callbackPipe[0]);
     return figures;
 }
@@ -211,6 +212,9 @@ int main(int argc, char** argv) {
 
     testsupport::TempDir folder;
     const auto container = folder.path() / "container";
+    // The player answered the tracking question before: init need not wait for it.
+    std::filesystem::create_directories(container / "Library" / "Device");
+    std::ofstream(container / "Library" / "Device" / "tracking.json") << R"({"status": "denied"})";
     const std::vector<std::pair<std::string, std::string>> environment{
         {"APP_BUNDLE", bundle.path().string()}, {"APP_CONTAINER", container.string()}};
     const json hold = {{"wait", "logoutResult"}, {"timeout_ms", 60000}};
