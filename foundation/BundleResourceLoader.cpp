@@ -68,14 +68,11 @@ BundleResourceLoader::BundleResourceLoader(std::optional<fs::path> resourceBundl
                               : LanguageSource(platform::Locale::preferredLanguages)) {}
 
 std::optional<nlohmann::json> BundleResourceLoader::jsonAtPath(const fs::path& path) {
-    std::error_code error;
-    if (!fs::exists(path, error)) {
-        report(path.string(), "the file is missing");
-        return std::nullopt;
-    }
-    const std::optional<std::string> bytes = platform::AtomicFile::read(path);
+    std::optional<std::string> bytes = platform::AtomicFile::read(path);
     if (!bytes) {
-        report(path.string(), "the file cannot be read");
+        std::error_code error;
+        report(path.string(),
+               fs::exists(path, error) ? "the file cannot be read" : "the file is missing");
         return std::nullopt;
     }
     // Parsed from character ranges: the fastest input nlohmann-json has.
@@ -86,8 +83,9 @@ std::optional<nlohmann::json> BundleResourceLoader::jsonAtPath(const fs::path& p
     if (!plain.is_discarded() && !plain.is_null()) {
         return plain;
     }
-    const auto decoded = KeyPrefixedXor::decoded(
-        {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+    // Not plain JSON, so the bytes are unmasked where they lie: no second copy of the file.
+    const auto decoded = KeyPrefixedXor::decodedInPlace(
+        {reinterpret_cast<std::uint8_t*>(bytes->data()), bytes->size()});
     nlohmann::json unscrambled =
         parse(reinterpret_cast<const char*>(decoded.data()), decoded.size());
     if (!unscrambled.is_discarded() && !unscrambled.is_null()) {

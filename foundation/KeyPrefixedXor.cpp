@@ -9,7 +9,8 @@ namespace sdk {
 namespace {
 
 // out[i] = in[i] ^ key[i mod 16]. Whole 16-byte blocks go through two 64-bit words (the compiler
-// turns this into vector instructions); the tail goes byte by byte.
+// turns this into vector instructions); the tail goes byte by byte. `in` and `out` may be the
+// same bytes.
 void xorWithKey(const std::uint8_t* key, const std::uint8_t* in, std::uint8_t* out,
                 std::size_t length) {
     std::uint64_t keyWords[2];
@@ -60,6 +61,15 @@ std::vector<std::uint8_t> KeyPrefixedXor::decoded(std::span<const std::uint8_t> 
     std::vector<std::uint8_t> out(bytes.size() - kKeyLength);
     xorWithKey(bytes.data(), bytes.data() + kKeyLength, out.data(), out.size());
     return out;
+}
+
+std::span<std::uint8_t> KeyPrefixedXor::decodedInPlace(std::span<std::uint8_t> bytes) {
+    if (bytes.size() <= kKeyLength) {
+        return {};
+    }
+    const std::span<std::uint8_t> data = bytes.subspan(kKeyLength);
+    xorWithKey(bytes.data(), data.data(), data.data(), data.size());
+    return data;
 }
 
 std::optional<nlohmann::json> KeyPrefixedXor::decodedJson(std::span<const std::uint8_t> bytes) {

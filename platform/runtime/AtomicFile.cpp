@@ -105,10 +105,20 @@ std::optional<std::string> AtomicFile::read(const fs::path& path) {
     if (fd < 0) {
         return std::nullopt;
     }
-    std::string contents;
-    char buffer[16384];
+    // Read straight into the result, sized from the file with one byte to spare so that the
+    // read which finds the end needs no growth; a file that grows meanwhile is read to its end.
+    struct stat info {};
+    std::size_t capacity = 16384;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        capacity = static_cast<std::size_t>(info.st_size) + 1;
+    }
+    std::string contents(capacity, '\0');
+    std::size_t size = 0;
     for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (size == contents.size()) {
+            contents.resize(contents.size() * 2);
+        }
+        const ssize_t count = ::read(fd, contents.data() + size, contents.size() - size);
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -119,9 +129,10 @@ std::optional<std::string> AtomicFile::read(const fs::path& path) {
         if (count == 0) {
             break;
         }
-        contents.append(buffer, static_cast<std::size_t>(count));
+        size += static_cast<std::size_t>(count);
     }
     ::close(fd);
+    contents.resize(size);
     return contents;
 }
 

@@ -25,6 +25,10 @@ TEST(KeyPrefixedXorTest, RoundTripsWithTheKeyInFront) {
             ASSERT_EQ((*encoded)[16 + i], input[i] ^ (*encoded)[i % 16]) << length << " at " << i;
         }
         EXPECT_EQ(sdk::KeyPrefixedXor::decoded(*encoded), input) << length;
+        Bytes inPlace = *encoded;
+        const auto plain = sdk::KeyPrefixedXor::decodedInPlace(inPlace);
+        EXPECT_EQ(Bytes(plain.begin(), plain.end()), input) << length;
+        EXPECT_EQ(plain.data(), inPlace.data() + 16) << length;
     }
 }
 
@@ -53,6 +57,9 @@ TEST(KeyPrefixedXorTest, ShortInputsDecodeToNothing) {
     for (const std::size_t length : {0u, 1u, 15u, 16u}) {
         const Bytes input(length, 0xAB);
         EXPECT_EQ(sdk::KeyPrefixedXor::decoded(input), Bytes{}) << length;
+        Bytes inPlace = input;
+        EXPECT_TRUE(sdk::KeyPrefixedXor::decodedInPlace(inPlace).empty()) << length;
+        EXPECT_EQ(inPlace, input) << length;
         EXPECT_EQ(sdk::KeyPrefixedXor::decodedJson(input), std::nullopt) << length;
     }
     EXPECT_EQ(sdk::KeyPrefixedXor::encoded(Bytes{}), Bytes{});

@@ -43,6 +43,13 @@ TEST(AtomicFile, WritesAndReadsBackEveryKindOfContent) {
     }
 }
 
+TEST(AtomicFile, ReadsAFileWhoseSizeIsNotKnownAhead) {
+    // The kernel reports a size of 0 for this file although it has text.
+    const auto status = AtomicFile::read("/proc/self/status");
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->find("Name:"), std::string::npos);
+}
+
 TEST(AtomicFile, ReplacesTheFileAndLeavesNoTemporaryBehind) {
     testsupport::TempDir dir;
     const fs::path file = dir.path() / "settings.json";
