@@ -81,9 +81,8 @@ std::variant<std::string, platform::Error> APIClient::urlFor(std::string_view pa
                                 {hosts_.currentHost(), std::get<std::string>(path)});
 }
 
-void APIClient::post(std::string_view pathEntry, nlohmann::json params, Success success,
-                     Failure failure) {
-    auto url = urlFor(pathEntry);
+void APIClient::requestOrFail(std::variant<std::string, platform::Error> url, nlohmann::json params,
+                              Success success, Failure failure) {
     if (auto* error = std::get_if<platform::Error>(&url)) {
         if (failure) {
             failure(std::move(*error));
@@ -92,6 +91,11 @@ void APIClient::post(std::string_view pathEntry, nlohmann::json params, Success 
     }
     requestURL(std::get<std::string>(std::move(url)), std::move(params), std::move(success),
                std::move(failure));
+}
+
+void APIClient::post(std::string_view pathEntry, nlohmann::json params, Success success,
+                     Failure failure) {
+    requestOrFail(urlFor(pathEntry), std::move(params), std::move(success), std::move(failure));
 }
 
 // Init.
@@ -173,11 +177,15 @@ void APIClient::handleInitSuccess(const nlohmann::json& response) {
 
 // Logins.
 
+std::optional<UserAccount> APIClient::userIn(const nlohmann::json& response) const {
+    return modelFromJson<UserAccount>(valueAt(response, entry(config_.strings().userKey)));
+}
+
 RequestBuilder::Success APIClient::storingUser(std::optional<std::string> sentDigest,
                                                Success success, Failure failure) {
     return [this, sentDigest = std::move(sentDigest), success = std::move(success),
             failure = std::move(failure)](nlohmann::json response) {
-        auto user = modelFromJson<UserAccount>(valueAt(response, entry(config_.strings().userKey)));
+        auto user = userIn(response);
         if (!user || !hasText(user->userId) || !hasText(user->token)) {
             if (failure) {
                 failure(APIError::make(APIError::kInvalidLoginAnswer,
@@ -212,21 +220,32 @@ void APIClient::storeLoggedInUser(UserAccount user) {
             user.loginType = saved->loginType;
         }
     }
+    saveUser(user);
+}
+
+void APIClient::saveUser(const UserAccount& user) {
     sessions_.saveCurrentUser(user);
     sessions_.upsertSavedAccount(user);
 }
 
+RequestBuilder::Success APIClient::updatingCurrentUser(std::function<void(UserAccount&)> change,
+                                                       Success success) {
+    return
+        [this, change = std::move(change), success = std::move(success)](nlohmann::json response) {
+            if (auto user = sessions_.currentUser()) {
+                change(*user);
+                saveUser(*user);
+            }
+            if (success) {
+                success(std::move(response));
+            }
+        };
+}
+
 void APIClient::postLogin(std::variant<std::string, platform::Error> url, nlohmann::json params,
                           std::optional<std::string> sentDigest, Success success, Failure failure) {
-    if (auto* error = std::get_if<platform::Error>(&url)) {
-        if (failure) {
-            failure(std::move(*error));
-        }
-        return;
-    }
     Success storing = storingUser(std::move(sentDigest), std::move(success), failure);
-    requestURL(std::get<std::string>(std::move(url)), std::move(params), std::move(storing),
-               std::move(failure));
+    requestOrFail(std::move(url), std::move(params), std::move(storing), std::move(failure));
 }
 
 void APIClient::guestLogin(Success success, Failure failure) {
@@ -234,24 +253,25 @@ void APIClient::guestLogin(Success success, Failure failure) {
               std::move(failure));
 }
 
-void APIClient::registerAccount(const std::string& account, const std::string& passwordDigest,
-                                Success success, Failure failure) {
+nlohmann::json APIClient::accountParameters(const std::string& account,
+                                            const std::string& passwordDigest) const {
     const auto& strings = config_.strings();
     nlohmann::json params = commonParameters();
     params[entry(strings.accountNameKey)] = account;
     params[entry(strings.passwordKey)] = passwordDigest;
-    postLogin(urlFor("registerPath"), std::move(params), passwordDigest, std::move(success),
-              std::move(failure));
+    return params;
+}
+
+void APIClient::registerAccount(const std::string& account, const std::string& passwordDigest,
+                                Success success, Failure failure) {
+    postLogin(urlFor("registerPath"), accountParameters(account, passwordDigest), passwordDigest,
+              std::move(success), std::move(failure));
 }
 
 void APIClient::loginWithAccount(const std::string& account, const std::string& passwordDigest,
                                  Success success, Failure failure) {
-    const auto& strings = config_.strings();
-    nlohmann::json params = commonParameters();
-    params[entry(strings.accountNameKey)] = account;
-    params[entry(strings.passwordKey)] = passwordDigest;
-    postLogin(urlFor("accountLoginPath"), std::move(params), passwordDigest, std::move(success),
-              std::move(failure));
+    postLogin(urlFor("accountLoginPath"), accountParameters(account, passwordDigest),
+              passwordDigest, std::move(success), std::move(failure));
 }
 
 void APIClient::tokenLogin(Success success, Failure failure) {
@@ -270,61 +290,65 @@ nlohmann::json APIClient::partnerParameters(const std::optional<std::string>& pl
     return params;
 }
 
+nlohmann::json APIClient::partnerCredentials(const std::string& userId,
+                                             const std::string& token) const {
+    const auto& strings = config_.strings();
+    return {{entry(strings.idKey), userId}, {entry(strings.tokenKey), token}};
+}
+
+nlohmann::json APIClient::facebookParameters(const std::string& userId, const std::string& token,
+                                             const std::string& authToken,
+                                             const std::string& nonce) const {
+    const auto& strings = config_.strings();
+    nlohmann::json credentials = partnerCredentials(userId, token);
+    credentials[entry(strings.authTokenKey)] = authToken;
+    credentials[entry(strings.nonceKey)] = nonce;
+    return partnerParameters(strings.loginPlatformFacebook, std::move(credentials));
+}
+
+nlohmann::json APIClient::phoneCodeParameters(const std::string& phone, const std::string& code,
+                                              const std::string& areaCode) const {
+    const auto& strings = config_.strings();
+    nlohmann::json params = commonParameters();
+    params[entry(strings.phoneKey)] = phone;
+    params[entry(strings.smsCodeKey)] = code;
+    params[entry(strings.areaCodeKey)] = areaCode;
+    return params;
+}
+
 void APIClient::facebookLogin(const std::string& userId, const std::string& token,
                               const std::string& authToken, const std::string& nonce,
                               Success success, Failure failure) {
-    const auto& strings = config_.strings();
-    nlohmann::json params =
-        partnerParameters(strings.loginPlatformFacebook, {{entry(strings.idKey), userId},
-                                                          {entry(strings.tokenKey), token},
-                                                          {entry(strings.authTokenKey), authToken},
-                                                          {entry(strings.nonceKey), nonce}});
-    Success remembering = [this, userId, token, authToken, nonce,
-                           success = std::move(success)](nlohmann::json response) {
-        if (auto user = sessions_.currentUser()) {
-            user->thirdPartyUserId = userId;
-            user->thirdPartyToken = token;
-            user->thirdPartyAuthToken = authToken;
-            user->thirdPartyNonce = nonce;
-            sessions_.saveCurrentUser(*user);
-            sessions_.upsertSavedAccount(*user);
-        }
-        if (success) {
-            success(std::move(response));
-        }
-    };
-    postLogin(urlFor("guestLoginPath"), std::move(params), std::nullopt, std::move(remembering),
-              std::move(failure));
+    Success remembering = updatingCurrentUser(
+        [userId, token, authToken, nonce](UserAccount& user) {
+            user.thirdPartyUserId = userId;
+            user.thirdPartyToken = token;
+            user.thirdPartyAuthToken = authToken;
+            user.thirdPartyNonce = nonce;
+        },
+        std::move(success));
+    postLogin(urlFor("guestLoginPath"), facebookParameters(userId, token, authToken, nonce),
+              std::nullopt, std::move(remembering), std::move(failure));
 }
 
 void APIClient::vkLogin(const std::string& userId, const std::string& token, Success success,
                         Failure failure) {
-    const auto& strings = config_.strings();
     nlohmann::json params =
-        partnerParameters(strings.loginPlatformVK,
-                          {{entry(strings.idKey), userId}, {entry(strings.tokenKey), token}});
-    Success remembering = [this, userId, token,
-                           success = std::move(success)](nlohmann::json response) {
-        if (auto user = sessions_.currentUser()) {
-            user->vkUserId = userId;
-            user->vkToken = token;
-            sessions_.saveCurrentUser(*user);
-            sessions_.upsertSavedAccount(*user);
-        }
-        if (success) {
-            success(std::move(response));
-        }
-    };
+        partnerParameters(config_.strings().loginPlatformVK, partnerCredentials(userId, token));
+    Success remembering = updatingCurrentUser(
+        [userId, token](UserAccount& user) {
+            user.vkUserId = userId;
+            user.vkToken = token;
+        },
+        std::move(success));
     postLogin(urlFor("guestLoginPath"), std::move(params), std::nullopt, std::move(remembering),
               std::move(failure));
 }
 
 void APIClient::channelLogin(const std::string& userId, const std::string& token, Success success,
                              Failure failure) {
-    const auto& strings = config_.strings();
-    nlohmann::json params =
-        partnerParameters(strings.loginPlatformChannel,
-                          {{entry(strings.idKey), userId}, {entry(strings.tokenKey), token}});
+    nlohmann::json params = partnerParameters(config_.strings().loginPlatformChannel,
+                                              partnerCredentials(userId, token));
     postLogin(urlFor("guestLoginPath"), std::move(params), std::nullopt, std::move(success),
               std::move(failure));
 }
@@ -332,26 +356,15 @@ void APIClient::channelLogin(const std::string& userId, const std::string& token
 void APIClient::phoneLogin(const std::string& phone, const std::string& code,
                            const std::string& areaCode, const std::optional<std::string>& account,
                            Success success, Failure failure) {
-    const auto& strings = config_.strings();
-    nlohmann::json params = commonParameters();
-    params[entry(strings.phoneKey)] = phone;
-    params[entry(strings.smsCodeKey)] = code;
-    params[entry(strings.areaCodeKey)] = areaCode;
+    nlohmann::json params = phoneCodeParameters(phone, code, areaCode);
     if (account) {
-        params[entry(strings.accountNameKey)] = *account;
-    }
-    auto url = urlFor("phoneLoginPath");
-    if (auto* error = std::get_if<platform::Error>(&url)) {
-        if (failure) {
-            failure(std::move(*error));
-        }
-        return;
+        params[entry(config_.strings().accountNameKey)] = *account;
     }
     Success storing = storingUser(std::nullopt, success, failure);
     // A phone with several accounts answers with their list for the chooser; nobody logs in.
     Success choosing = [this, storing = std::move(storing),
                         success = std::move(success)](nlohmann::json response) {
-        auto user = modelFromJson<UserAccount>(valueAt(response, entry(config_.strings().userKey)));
+        auto user = userIn(response);
         if (user && !hasText(user->userId) && user->accounts.is_array() &&
             !user->accounts.empty()) {
             if (success) {
@@ -361,8 +374,8 @@ void APIClient::phoneLogin(const std::string& phone, const std::string& code,
         }
         storing(std::move(response));
     };
-    requestURL(std::get<std::string>(std::move(url)), std::move(params), std::move(choosing),
-               std::move(failure));
+    requestOrFail(urlFor("phoneLoginPath"), std::move(params), std::move(choosing),
+                  std::move(failure));
 }
 
 // Account maintenance.
@@ -380,8 +393,7 @@ RequestBuilder::Success APIClient::updatingUser(Success success) {
                 if (!hasText(updated->token)) {
                     updated->token = user->token;
                 }
-                sessions_.saveCurrentUser(*updated);
-                sessions_.upsertSavedAccount(*updated);
+                saveUser(*updated);
             }
         }
         if (success) {
@@ -393,22 +405,14 @@ RequestBuilder::Success APIClient::updatingUser(Success success) {
 void APIClient::bindFacebook(const std::string& userId, const std::string& token,
                              const std::string& authToken, const std::string& nonce,
                              Success success, Failure failure) {
-    const auto& strings = config_.strings();
-    nlohmann::json params =
-        partnerParameters(strings.loginPlatformFacebook, {{entry(strings.idKey), userId},
-                                                          {entry(strings.tokenKey), token},
-                                                          {entry(strings.authTokenKey), authToken},
-                                                          {entry(strings.nonceKey), nonce}});
-    post("facebookLoginPath", std::move(params), updatingUser(std::move(success)),
-         std::move(failure));
+    post("facebookLoginPath", facebookParameters(userId, token, authToken, nonce),
+         updatingUser(std::move(success)), std::move(failure));
 }
 
 void APIClient::bindVK(const std::string& userId, const std::string& token, Success success,
                        Failure failure) {
-    const auto& strings = config_.strings();
     nlohmann::json params =
-        partnerParameters(strings.loginPlatformVK,
-                          {{entry(strings.idKey), userId}, {entry(strings.tokenKey), token}});
+        partnerParameters(config_.strings().loginPlatformVK, partnerCredentials(userId, token));
     post("vkBindPath", std::move(params), updatingUser(std::move(success)), std::move(failure));
 }
 
@@ -425,12 +429,8 @@ void APIClient::sendCode(const std::string& type, const std::string& phone,
 void APIClient::resetPassword(const std::string& phone, const std::string& code,
                               const std::string& areaCode, const std::string& newPasswordDigest,
                               Success success, Failure failure) {
-    const auto& strings = config_.strings();
-    nlohmann::json params = commonParameters();
-    params[entry(strings.phoneKey)] = phone;
-    params[entry(strings.smsCodeKey)] = code;
-    params[entry(strings.newPasswordKey)] = newPasswordDigest;
-    params[entry(strings.areaCodeKey)] = areaCode;
+    nlohmann::json params = phoneCodeParameters(phone, code, areaCode);
+    params[entry(config_.strings().newPasswordKey)] = newPasswordDigest;
     Success updating = [this, newPasswordDigest,
                         success = std::move(success)](nlohmann::json response) {
         const auto& strings = config_.strings();
@@ -461,26 +461,18 @@ void APIClient::changePassword(const std::string& oldPasswordDigest,
     nlohmann::json params = commonParameters();
     params[entry(strings.oldPasswordKey)] = oldPasswordDigest;
     params[entry(strings.newPasswordKey)] = newPasswordDigest;
-    Success relogin = [this, newPasswordDigest, success = std::move(success),
-                       failure](nlohmann::json) {
-        if (auto user = sessions_.currentUser()) {
-            user->password = newPasswordDigest;
-            sessions_.saveCurrentUser(*user);
-            sessions_.upsertSavedAccount(*user);
-        }
-        tokenLogin(success, failure);
-    };
+    Success relogin = updatingCurrentUser(
+        [newPasswordDigest](UserAccount& user) { user.password = newPasswordDigest; },
+        [this, success = std::move(success), failure](nlohmann::json) {
+            tokenLogin(success, failure);
+        });
     post("changePasswordPath", std::move(params), std::move(relogin), std::move(failure));
 }
 
 void APIClient::bindPhone(const std::string& phone, const std::string& code,
                           const std::string& areaCode, Success success, Failure failure) {
-    const auto& strings = config_.strings();
-    nlohmann::json params = commonParameters();
-    params[entry(strings.phoneKey)] = phone;
-    params[entry(strings.smsCodeKey)] = code;
-    params[entry(strings.areaCodeKey)] = areaCode;
-    post("bindPhonePath", std::move(params), std::move(success), std::move(failure));
+    post("bindPhonePath", phoneCodeParameters(phone, code, areaCode), std::move(success),
+         std::move(failure));
 }
 
 void APIClient::deleteAccount(Success success, Failure failure) {
@@ -499,12 +491,7 @@ void APIClient::reportWithType(const std::string& type, const nlohmann::json& va
     nlohmann::json params = commonParameters();
     params[entry(strings.typeKey)] = type;
     params[entry(strings.reportValueKey)] = value;
-    Success listing = [this, success = std::move(success)](nlohmann::json response) {
-        if (success) {
-            success(valueAt(response, entry(config_.strings().reportResultListKey)));
-        }
-    };
-    post("reportPath", std::move(params), std::move(listing), std::move(failure));
+    post("reportPath", std::move(params), resultList(std::move(success)), std::move(failure));
 }
 
 void APIClient::queryWithType(const std::string& type, const nlohmann::json& value,
@@ -514,12 +501,15 @@ void APIClient::queryWithType(const std::string& type, const nlohmann::json& val
     params[entry(strings.typedQueryKey1)] = type;
     params[entry(strings.typedQueryKey2)] = value;
     params[entry(strings.typedQueryKey3)] = nlohmann::json::array({item});
-    Success listing = [this, success = std::move(success)](nlohmann::json response) {
+    post("reportQueryPath", std::move(params), resultList(std::move(success)), std::move(failure));
+}
+
+RequestBuilder::Success APIClient::resultList(Success success) {
+    return [this, success = std::move(success)](nlohmann::json response) {
         if (success) {
             success(valueAt(response, entry(config_.strings().reportResultListKey)));
         }
     };
-    post("reportQueryPath", std::move(params), std::move(listing), std::move(failure));
 }
 
 void APIClient::uploadAttributionValue(const std::string& value) {
@@ -596,10 +586,7 @@ void APIClient::handleTokenExpired(Call call) {
         fail(call, std::move(*error));
         return;
     }
-    const auto& strings = config_.strings();
-    nlohmann::json params = commonParameters();
-    params[entry(strings.accountNameKey)] = *user->accountName;
-    params[entry(strings.passwordKey)] = *user->password;
+    nlohmann::json params = accountParameters(*user->accountName, *user->password);
 
     auto tokenLoginURL = urlFor("tokenLoginPath");
     const auto* tokenLogin = std::get_if<std::string>(&tokenLoginURL);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,17 +106,34 @@ class APIClient : public RequestBuilder {
 
     void sendInit(std::shared_ptr<InitSequence> sequence);
     void handleInitSuccess(const nlohmann::json& response);
+    // Sends to the URL, or hands its error to the failure block.
+    void requestOrFail(std::variant<std::string, platform::Error> url, nlohmann::json params,
+                       Success success, Failure failure);
     void post(std::string_view pathEntry, nlohmann::json params, Success success, Failure failure);
     void postLogin(std::variant<std::string, platform::Error> url, nlohmann::json params,
                    std::optional<std::string> sentDigest, Success success, Failure failure);
+    std::optional<UserAccount> userIn(const nlohmann::json& response) const;
     // Validates a login answer, stores its user and then calls the success block.
     Success storingUser(std::optional<std::string> sentDigest, Success success, Failure failure);
     void storeLoggedInUser(UserAccount user);
+    // Saves the user as the current user and among the saved accounts.
+    void saveUser(const UserAccount& user);
+    // Applies the change to the current user, if any, saves it, then calls the success block.
+    Success updatingCurrentUser(std::function<void(UserAccount&)> change, Success success);
     // Maps the answer's user object over the current user and saves it (binds).
     Success updatingUser(Success success);
+    // Calls the success block with the answer's result list.
+    Success resultList(Success success);
     nlohmann::json commonParameters() const;
+    nlohmann::json accountParameters(const std::string& account,
+                                     const std::string& passwordDigest) const;
+    nlohmann::json phoneCodeParameters(const std::string& phone, const std::string& code,
+                                       const std::string& areaCode) const;
     nlohmann::json partnerParameters(const std::optional<std::string>& platform,
                                      nlohmann::json credentials) const;
+    nlohmann::json partnerCredentials(const std::string& userId, const std::string& token) const;
+    nlohmann::json facebookParameters(const std::string& userId, const std::string& token,
+                                      const std::string& authToken, const std::string& nonce) const;
 
     HostRotation& hosts_;
     NetworkMonitor& network_;
