@@ -12,20 +12,6 @@ namespace sdk {
 
 using platform::ui::Image;
 
-namespace {
-
-double scaleFromFileName(const std::string& name) {
-    if (name.find("@3x.") != std::string::npos) {
-        return 3;
-    }
-    if (name.find("@2x.") != std::string::npos) {
-        return 2;
-    }
-    return 1;
-}
-
-}  // namespace
-
 std::shared_ptr<const Image> ImageUtilities::imageWithColor(const platform::ui::Color& color) {
     return Image::solidColor(color, {1, 1});
 }
@@ -48,7 +34,7 @@ std::shared_ptr<const Image> ImageUtilities::imageNamed(
     if (!bytes) {
         return nullptr;
     }
-    const double scale = scaleFromFileName(*name);
+    const double scale = Image::scaleForFileName(*name);
     if (auto plain = Image::fromBytes(*bytes, scale)) {
         return plain;
     }

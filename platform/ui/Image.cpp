@@ -52,7 +52,9 @@ bool looksLikePng(std::string_view bytes) {
     return bytes.size() >= 8 && bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8);
 }
 
-double scaleFromName(const std::string& path) {
+}  // namespace
+
+double Image::scaleForFileName(const std::string& path) {
     auto slash = path.find_last_of('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.find("@3x.") != std::string::npos) {
@@ -63,8 +65,6 @@ double scaleFromName(const std::string& path) {
     }
     return 1;
 }
-
-}  // namespace
 
 Image::Image(std::shared_ptr<Source> source, Size size, double scale, bool isTemplate)
     : source_(std::move(source)), size_(size), scale_(scale), template_(isTemplate) {}
@@ -80,7 +80,7 @@ std::shared_ptr<Image> Image::fromFile(const std::string& path, Error* error) {
     std::ostringstream buffer;
     buffer << in.rdbuf();
     Error inner;
-    auto image = fromBytes(buffer.str(), scaleFromName(path), &inner);
+    auto image = fromBytes(buffer.str(), scaleForFileName(path), &inner);
     if (!image) {
         setError(error, inner.code, inner.message + ": " + path);
     }

@@ -31,6 +31,8 @@ class Image {
     static std::shared_ptr<Image> drawn(Size size, double scale,
                                         const std::function<void(cairo_t*)>& paint);
     static std::shared_ptr<Image> solidColor(Color color, Size size = {1, 1});
+    // The scale a file's name gives its pixels: 3 for "name@3x.png", 2 for "name@2x.png", else 1.
+    static double scaleForFileName(const std::string& path);
 
     ~Image();
 

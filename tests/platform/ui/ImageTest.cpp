@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <fstream>
+#include <utility>
 
 #include "platform/ui/Image.h"
 #include "tests/support/TempDir.h"
@@ -25,6 +26,20 @@ std::uint32_t pixelOf(const Image& image, Point p, std::optional<Color> tint = {
 }
 
 }  // namespace
+
+TEST(ImageTest, ScaleComesFromTheFileNameOnly) {
+    const std::pair<const char*, double> cases[] = {
+        {"icon.png", 1},
+        {"icon@2x.png", 2},
+        {"icon@3x.png", 3},
+        {"/bundle/images/icon@3x.svg", 3},
+        {"/bundle@2x.d/icon.png", 1},
+        {"icon@2x", 1},
+    };
+    for (const auto& [path, scale] : cases) {
+        EXPECT_EQ(Image::scaleForFileName(path), scale) << path;
+    }
+}
 
 TEST(ImageTest, LoadsPngWithScaleFromItsNameAndSvgFromBytes) {
     testsupport::TempDir dir;
