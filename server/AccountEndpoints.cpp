@@ -23,8 +23,6 @@ bool usableAccountName(const std::string& name) {
 
 }  // namespace
 
-AccountEndpoints::AccountEndpoints(ServerContext& context) : context_(context) {}
-
 void AccountEndpoints::registerIn(EndpointTable& table) {
     using S = EndpointTable::Session;
     const auto& c = context_.config;

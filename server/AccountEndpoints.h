@@ -6,14 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "server/EndpointTable.h"
-#include "server/ServerContext.h"
+#include "server/EndpointGroup.h"
 
 namespace server {
 
 // Logins of every kind, registration, SMS codes, phone and partner binding, passwords and
 // account deletion.
-class AccountEndpoints {
+class AccountEndpoints : public EndpointGroup {
   public:
     // Login types as the client stores them.
     enum LoginType {
@@ -27,7 +26,7 @@ class AccountEndpoints {
         Channel = 10
     };
 
-    explicit AccountEndpoints(ServerContext& context);
+    using EndpointGroup::EndpointGroup;
     void registerIn(EndpointTable& table);
 
   private:
@@ -61,9 +60,6 @@ class AccountEndpoints {
                                const std::string& clearPassword = {});
     nlohmann::json userObject(const UserRecord& user, const std::string& token, int loginType,
                               bool isNew) const;
-    std::string key(const char* entry) const { return context_.config.text(entry); }
-
-    ServerContext& context_;
 };
 
 }  // namespace server

@@ -20,8 +20,6 @@ std::string newDeviceId() {
 
 }  // namespace
 
-DeviceEndpoints::DeviceEndpoints(ServerContext& context) : context_(context) {}
-
 void DeviceEndpoints::registerIn(EndpointTable& table, const std::string& initPath) {
     using S = EndpointTable::Session;
     table.add(

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "server/EndpointTable.h"
-#include "server/ServerContext.h"
+#include "server/EndpointGroup.h"
 
 namespace server {
 
 // What a device asks before and beside a login: init, attribution and push connection data.
-class DeviceEndpoints {
+class DeviceEndpoints : public EndpointGroup {
   public:
-    explicit DeviceEndpoints(ServerContext& context);
+    using EndpointGroup::EndpointGroup;
     // The init call goes to `initPath`, the host's own address rather than an endpoint path.
     void registerIn(EndpointTable& table, const std::string& initPath);
 
@@ -17,9 +16,6 @@ class DeviceEndpoints {
     nlohmann::json attribution(ApiCall& call);
     nlohmann::json pushConnection(ApiCall& call);
     std::string deviceId(const ApiCall& call) const;
-    std::string key(const char* entry) const { return context_.config.text(entry); }
-
-    ServerContext& context_;
 };
 
 }  // namespace server

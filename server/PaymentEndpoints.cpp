@@ -14,8 +14,6 @@ bool blank(const std::string& text) {
 
 }  // namespace
 
-PaymentEndpoints::PaymentEndpoints(ServerContext& context) : context_(context) {}
-
 void PaymentEndpoints::registerIn(EndpointTable& table) {
     using S = EndpointTable::Session;
     const auto& c = context_.config;

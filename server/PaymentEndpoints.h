@@ -1,14 +1,13 @@
 #pragma once
 
-#include "server/EndpointTable.h"
-#include "server/ServerContext.h"
+#include "server/EndpointGroup.h"
 
 namespace server {
 
 // Order creation (App Store and web-page orders), order status and receipt verification.
-class PaymentEndpoints {
+class PaymentEndpoints : public EndpointGroup {
   public:
-    explicit PaymentEndpoints(ServerContext& context);
+    using EndpointGroup::EndpointGroup;
     void registerIn(EndpointTable& table);
 
   private:
@@ -18,9 +17,6 @@ class PaymentEndpoints {
     // The caller's own order, or nothing (someone else's order reads as missing).
     std::optional<OrderRecord> ownOrder(const ApiCall& call, const std::string& orderNumber);
     nlohmann::json statusAnswer(const OrderRecord& order, int status) const;
-    std::string key(const char* entry) const { return context_.config.text(entry); }
-
-    ServerContext& context_;
 };
 
 }  // namespace server

@@ -2,8 +2,6 @@
 
 namespace server {
 
-ReportEndpoints::ReportEndpoints(ServerContext& context) : context_(context) {}
-
 void ReportEndpoints::registerIn(EndpointTable& table) {
     using S = EndpointTable::Session;
     const auto& c = context_.config;
