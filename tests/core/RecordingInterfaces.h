@@ -118,6 +118,7 @@ struct RecordingBall : FloatingBallPresenter {
 struct RecordingPurchaseFlow : PurchaseFlow {
     explicit RecordingPurchaseFlow(Journal& journal) : journal(journal) {}
     void payWithRequest(const PayRequest& request, bool fromWebPage) override {
+        last = request;
         journal.push_back(std::string("pay ") + toJson(request).dump() +
                           (fromWebPage ? " from web page" : ""));
     }
@@ -129,6 +130,7 @@ struct RecordingPurchaseFlow : PurchaseFlow {
     bool isWebInitiatedPayment() const override { return webInitiated; }
 
     Journal& journal;
+    PayRequest last;
     std::weak_ptr<PurchaseFlowDelegate> delegate;
     bool webInitiated = false;
 };
