@@ -117,28 +117,25 @@ void TextField::setClearButtonMode(ViewMode mode) {
     setNeedsLayout();
 }
 
-void TextField::setLeftView(std::shared_ptr<View> view, ViewMode mode) {
-    if (leftView_) {
-        leftView_->removeFromSuperview();
+void TextField::replaceSideView(std::shared_ptr<View>& slot, std::shared_ptr<View> view) {
+    if (slot) {
+        slot->removeFromSuperview();
     }
-    leftView_ = std::move(view);
-    leftMode_ = mode;
-    if (leftView_) {
-        addSubview(leftView_);
+    slot = std::move(view);
+    if (slot) {
+        addSubview(slot);
     }
     setNeedsLayout();
 }
 
+void TextField::setLeftView(std::shared_ptr<View> view, ViewMode mode) {
+    leftMode_ = mode;
+    replaceSideView(leftView_, std::move(view));
+}
+
 void TextField::setRightView(std::shared_ptr<View> view, ViewMode mode) {
-    if (rightView_) {
-        rightView_->removeFromSuperview();
-    }
-    rightView_ = std::move(view);
     rightMode_ = mode;
-    if (rightView_) {
-        addSubview(rightView_);
-    }
-    setNeedsLayout();
+    replaceSideView(rightView_, std::move(view));
 }
 
 bool TextField::shows(ViewMode mode) const {

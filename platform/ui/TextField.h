@@ -82,6 +82,8 @@ class TextField : public Control {
 
   private:
     bool shows(ViewMode mode) const;
+    // Puts the view in the slot as a subview in place of the one there before.
+    void replaceSideView(std::shared_ptr<View>& slot, std::shared_ptr<View> view);
     bool replace(std::size_t start, std::size_t length, const std::string& text);
     std::string filtered(const std::string& text) const;
     std::string displayText() const;
