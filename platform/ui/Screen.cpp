@@ -1,7 +1,5 @@
 #include "platform/ui/Screen.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 
 #include "platform/runtime/NotificationCenter.h"
@@ -15,11 +13,9 @@ Screen& Screen::shared() {
     return *screen;
 }
 
-Screen::Screen() : keyboard_(&profile_), damage_(cairo_region_create()) {}
+Screen::Screen() : keyboard_(&profile_) {}
 
-Screen::~Screen() {
-    cairo_region_destroy(damage_);
-}
+Screen::~Screen() = default;
 
 void Screen::reset(const DeviceProfile& profile) {
     profile_ = profile;
@@ -33,8 +29,7 @@ void Screen::reset(const DeviceProfile& profile) {
         }
         w->invalidateAll();
     }
-    cairo_region_destroy(damage_);
-    damage_ = cairo_region_create();
+    damage_.clear();
     invalidate(bounds());
 }
 
@@ -77,22 +72,11 @@ void Screen::invalidate(const Rect& r) {
     if (i.isEmpty()) {
         return;
     }
-    cairo_rectangle_int_t rect{static_cast<int>(i.x()), static_cast<int>(i.y()),
-                               static_cast<int>(i.width()), static_cast<int>(i.height())};
-    cairo_region_union_rectangle(damage_, &rect);
+    damage_.add(i);
 }
 
 std::vector<Rect> Screen::takeDamage() {
-    std::vector<Rect> out;
-    int n = cairo_region_num_rectangles(damage_);
-    for (int i = 0; i < n; ++i) {
-        cairo_rectangle_int_t r;
-        cairo_region_get_rectangle(damage_, i, &r);
-        out.push_back({double(r.x), double(r.y), double(r.width), double(r.height)});
-    }
-    cairo_region_destroy(damage_);
-    damage_ = cairo_region_create();
-    return out;
+    return damage_.take();
 }
 
 void Screen::windowCreated(Window* w) {

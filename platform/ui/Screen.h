@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "platform/ui/DeviceProfile.h"
+#include "platform/ui/DirtyRegion.h"
 #include "platform/ui/EventDispatcher.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Keyboard.h"
-
-typedef struct _cairo_region cairo_region_t;
 
 namespace platform::ui {
 
@@ -79,7 +78,7 @@ class Screen {
     unsigned long nextOrder_ = 1;
     Keyboard keyboard_;
     EventDispatcher events_;
-    cairo_region_t* damage_ = nullptr;
+    DirtyRegion damage_;
     std::vector<NativeView*> nativeViews_;
 };
 

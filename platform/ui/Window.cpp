@@ -1,7 +1,5 @@
 #include "platform/ui/Window.h"
 
-#include <cairo.h>
-
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 
@@ -9,7 +7,7 @@ namespace platform::ui {
 
 Window::Window() : Window(Screen::shared().bounds()) {}
 
-Window::Window(const Rect& frame) : View(frame), dirty_(cairo_region_create()) {
+Window::Window(const Rect& frame) : View(frame) {
     setWindowForRoot(this);
     hidden_ = true;
     Screen::shared().windowCreated(this);
@@ -30,7 +28,6 @@ Window::~Window() {
     subviews_.clear();
     firstResponder_ = nullptr;
     setWindowForRoot(nullptr);
-    cairo_region_destroy(dirty_);
 }
 
 void Window::setLevel(double level) {
@@ -117,9 +114,7 @@ void Window::invalidate(const Rect& r) {
     if (i.isEmpty()) {
         return;
     }
-    cairo_rectangle_int_t rect{static_cast<int>(i.x()), static_cast<int>(i.y()),
-                               static_cast<int>(i.width()), static_cast<int>(i.height())};
-    cairo_region_union_rectangle(dirty_, &rect);
+    dirty_.add(i);
 }
 
 void Window::invalidateAll() {
@@ -130,20 +125,11 @@ void Window::invalidateAll() {
 }
 
 bool Window::hasDirtyRects() const {
-    return !cairo_region_is_empty(dirty_);
+    return !dirty_.isEmpty();
 }
 
 std::vector<Rect> Window::takeDirtyRects() {
-    std::vector<Rect> out;
-    int n = cairo_region_num_rectangles(dirty_);
-    for (int i = 0; i < n; ++i) {
-        cairo_rectangle_int_t r;
-        cairo_region_get_rectangle(dirty_, i, &r);
-        out.push_back({double(r.x), double(r.y), double(r.width), double(r.height)});
-    }
-    cairo_region_destroy(dirty_);
-    dirty_ = cairo_region_create();
-    return out;
+    return dirty_.take();
 }
 
 void Window::setFirstResponder(View* view) {

@@ -3,9 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/DirtyRegion.h"
 #include "platform/ui/View.h"
-
-typedef struct _cairo_region cairo_region_t;
 
 namespace platform::ui {
 
@@ -62,7 +61,7 @@ class Window : public View {
     double level_ = WindowLevel::normal;
     std::shared_ptr<ViewController> root_;
     View* firstResponder_ = nullptr;
-    cairo_region_t* dirty_ = nullptr;
+    DirtyRegion dirty_;
     unsigned long order_ = 0;
 };
 
