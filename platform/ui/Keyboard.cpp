@@ -40,35 +40,23 @@ Rect Keyboard::rectFromJson(const nlohmann::json& j) {
 
 void Keyboard::responderChanged(View* responder) {
     bool wants = responder && responder->wantsKeyboard();
-    if (wants && !visible_) {
-        show();
-    } else if (!wants && visible_) {
-        hide();
+    if (wants != visible_) {
+        setVisible(wants);
     }
 }
 
-void Keyboard::show() {
+void Keyboard::setVisible(bool visible) {
     Rect begin = frame();
-    visible_ = true;
+    visible_ = visible;
     Rect end = frame();
     nlohmann::json info = {{"frameBegin", rectToJson(begin)},
                            {"frameEnd", rectToJson(end)},
                            {"duration", animationDuration}};
-    Screen::shared().invalidate(end);
-    NotificationCenter::shared().post(keyboardWillShowNotification, info);
-    NotificationCenter::shared().post(keyboardDidShowNotification, info);
-}
-
-void Keyboard::hide() {
-    Rect begin = frame();
-    visible_ = false;
-    Rect end = frame();
-    nlohmann::json info = {{"frameBegin", rectToJson(begin)},
-                           {"frameEnd", rectToJson(end)},
-                           {"duration", animationDuration}};
-    Screen::shared().invalidate(begin);
-    NotificationCenter::shared().post(keyboardWillHideNotification, info);
-    NotificationCenter::shared().post(keyboardDidHideNotification, info);
+    // Redraw where the keyboard is on screen: where it ends up, or where it was.
+    Screen::shared().invalidate(visible ? end : begin);
+    auto& notifications = NotificationCenter::shared();
+    notifications.post(visible ? keyboardWillShowNotification : keyboardWillHideNotification, info);
+    notifications.post(visible ? keyboardDidShowNotification : keyboardDidHideNotification, info);
 }
 
 void Keyboard::draw(cairo_t* cr) const {

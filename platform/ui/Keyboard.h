@@ -45,8 +45,8 @@ class Keyboard {
     friend class Window;
     explicit Keyboard(const DeviceProfile* profile) : profile_(profile) {}
     void responderChanged(View* responder);
-    void show();
-    void hide();
+    // Slides the keyboard in or out and posts the will- and did- notifications.
+    void setVisible(bool visible);
     void reset() { visible_ = false; }
 
     const DeviceProfile* profile_;
