@@ -737,10 +737,17 @@ TEST_F(APIClientIntegrationTest, InitPassesOverEveryHostOnceThenWaitsLongerEachT
     for (int pass = 0; pass < 6; ++pass) {
         ASSERT_TRUE(loop.runUntil([&] { return client->waitingInitRounds() == 1; }));
         sendsPerPass.emplace_back(firstHostSends.load(), secondHostSends.load());
+        const int sendsBefore = firstHostSends.load() + secondHostSends.load();
         loop.advance(delay - 1ms);
         EXPECT_EQ(client->waitingInitRounds(), 1u) << "pass " << pass << " started early";
+        EXPECT_EQ(firstHostSends.load() + secondHostSends.load(), sendsBefore);
+        // The next pass starts at the deadline; its sends run on the transport's thread, and
+        // the pass may even have ended again by the time the loop returns.
         loop.advance(1ms);
-        EXPECT_EQ(client->waitingInitRounds(), 0u);
+        EXPECT_TRUE(loop.runUntil([&] {
+            return firstHostSends.load() + secondHostSends.load() > sendsBefore;
+        })) << "pass "
+            << pass + 1 << " did not start at its deadline";
         delay = std::min(delay * 2, APIClient::kMaxInitRoundDelay);
     }
     EXPECT_EQ(sendsPerPass,
