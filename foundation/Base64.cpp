@@ -1,6 +1,7 @@
 #include "foundation/Base64.h"
 
 #include <array>
+#include <cstring>
 
 namespace sdk {
 namespace {
@@ -19,19 +20,33 @@ constexpr std::array<std::int8_t, 256> makeDecodeTable() {
 
 constexpr std::array<std::int8_t, 256> kDecodeTable = makeDecodeTable();
 
+// The two characters of every 12-bit value, so that three bytes encode in two look-ups.
+constexpr auto kCharacterPairs = [] {
+    std::array<std::array<char, 2>, 4096> pairs{};
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        pairs[i] = {kAlphabet[i >> 6], kAlphabet[i & 0x3F]};
+    }
+    return pairs;
+}();
+
 }  // namespace
 
 std::string Base64::encoded(std::span<const std::uint8_t> bytes) {
     std::string text;
-    text.resize((bytes.size() + 2) / 3 * 4);
-    char* out = text.data();
+    appendEncoded(text, bytes);
+    return text;
+}
+
+void Base64::appendEncoded(std::string& text, std::span<const std::uint8_t> bytes) {
+    const std::size_t start = text.size();
+    text.resize(start + (bytes.size() + 2) / 3 * 4);
+    char* out = text.data() + start;
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
         const std::uint32_t group = bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2];
-        *out++ = kAlphabet[group >> 18];
-        *out++ = kAlphabet[group >> 12 & 0x3F];
-        *out++ = kAlphabet[group >> 6 & 0x3F];
-        *out++ = kAlphabet[group & 0x3F];
+        std::memcpy(out, kCharacterPairs[group >> 12].data(), 2);
+        std::memcpy(out + 2, kCharacterPairs[group & 0xFFF].data(), 2);
+        out += 4;
     }
     const std::size_t rest = bytes.size() - i;
     if (rest > 0) {
@@ -41,7 +56,6 @@ std::string Base64::encoded(std::span<const std::uint8_t> bytes) {
         *out++ = rest == 2 ? kAlphabet[group >> 6 & 0x3F] : '=';
         *out++ = '=';
     }
-    return text;
 }
 
 std::optional<std::vector<std::uint8_t>> Base64::decoded(std::string_view text) {

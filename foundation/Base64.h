@@ -13,6 +13,8 @@ namespace sdk {
 class Base64 {
   public:
     static std::string encoded(std::span<const std::uint8_t> bytes);
+    // The same, appended to `out`.
+    static void appendEncoded(std::string& out, std::span<const std::uint8_t> bytes);
     // Nothing for a length that is not a multiple of 4, a character outside the alphabet,
     // misplaced padding or non-zero bits under the padding.
     static std::optional<std::vector<std::uint8_t>> decoded(std::string_view text);

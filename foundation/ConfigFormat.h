@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/FormatArgument.h"
 
@@ -25,6 +26,27 @@ class ConfigFormat {
         return format(pattern,
                       std::span<const FormatArgument>(arguments.begin(), arguments.size()));
     }
+
+    // A pattern read once, for one that is filled again and again (a log line's format).
+    // Filling it gives exactly what format() gives for the same pattern and arguments.
+    class Compiled {
+      public:
+        explicit Compiled(std::string_view pattern);
+        ~Compiled();
+        Compiled(Compiled&&) noexcept;
+        Compiled& operator=(Compiled&&) noexcept;
+
+        std::string format(std::span<const FormatArgument> arguments) const;
+        std::string format(std::initializer_list<FormatArgument> arguments = {}) const {
+            return format(std::span<const FormatArgument>(arguments.begin(), arguments.size()));
+        }
+
+      private:
+        struct Segment;
+
+        std::string pattern_;
+        std::vector<Segment> segments_;
+    };
 
     // Whether the pattern takes exactly the given arguments, in kind and number. `kinds` has one
     // letter per argument: '@' an object (text, JSON value), 'd' an integer, 'f' a double.

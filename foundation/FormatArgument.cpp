@@ -1,5 +1,6 @@
 #include "foundation/FormatArgument.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,7 +32,8 @@ FormatArgument::Value valueOf(const nlohmann::json& value) {
 FormatArgument::FormatArgument(const nlohmann::json& value) : value_(valueOf(value)) {}
 
 FormatArgument::Kind FormatArgument::kind() const {
-    if (std::holds_alternative<std::string>(value_)) {
+    if (std::holds_alternative<std::string>(value_) ||
+        std::holds_alternative<std::string_view>(value_)) {
         return Kind::Object;
     }
     if (std::holds_alternative<double>(value_)) {
@@ -41,17 +43,30 @@ FormatArgument::Kind FormatArgument::kind() const {
 }
 
 std::string FormatArgument::text() const {
+    std::string out;
+    appendText(out);
+    return out;
+}
+
+void FormatArgument::appendText(std::string& out) const {
     if (const auto* text = std::get_if<std::string>(&value_)) {
-        return *text;
+        out += *text;
+        return;
     }
+    if (const auto* text = std::get_if<std::string_view>(&value_)) {
+        out += *text;
+        return;
+    }
+    char buffer[32];
     if (const auto* number = std::get_if<std::int64_t>(&value_)) {
-        return std::to_string(*number);
+        out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, *number).ptr);
+        return;
     }
     if (const auto* number = std::get_if<std::uint64_t>(&value_)) {
-        return std::to_string(*number);
+        out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, *number).ptr);
+        return;
     }
     // Shortest form that reads back as the same double, as a number object describes itself.
-    char buffer[32];
     const double number = std::get<double>(value_);
     for (int precision = 1; precision <= 17; ++precision) {
         std::snprintf(buffer, sizeof buffer, "%.*g", precision, number);
@@ -59,7 +74,7 @@ std::string FormatArgument::text() const {
             break;
         }
     }
-    return buffer;
+    out += buffer;
 }
 
 }  // namespace sdk

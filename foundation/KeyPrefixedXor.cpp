@@ -43,15 +43,11 @@ std::optional<std::vector<std::uint8_t>> KeyPrefixedXor::encoded(
     return out;
 }
 
-std::vector<std::uint8_t> KeyPrefixedXor::encodedWithKey(
-    std::span<const std::uint8_t> bytes, std::span<const std::uint8_t, kKeyLength> key) {
-    if (bytes.empty()) {
-        return {};
-    }
-    std::vector<std::uint8_t> out(kKeyLength + bytes.size());
+void KeyPrefixedXor::encodeWithKey(std::span<const std::uint8_t> bytes,
+                                   std::span<const std::uint8_t, kKeyLength> key,
+                                   std::span<std::uint8_t> out) {
     std::copy(key.begin(), key.end(), out.begin());
-    xorWithKey(out.data(), bytes.data(), out.data() + kKeyLength, bytes.size());
-    return out;
+    xorWithKey(key.data(), bytes.data(), out.data() + kKeyLength, bytes.size());
 }
 
 std::vector<std::uint8_t> KeyPrefixedXor::decoded(std::span<const std::uint8_t> bytes) {

@@ -52,10 +52,6 @@ std::string FileLogDestination::send(const LogRecord& record) {
     if (text.empty()) {
         return text;
     }
-    const auto stored = storedLine(text);
-    if (!stored) {
-        return text;  // no random bytes for the key: the line is lost, the app goes on
-    }
     // The day's name is made again once a second at most.
     const auto second = std::chrono::floor<std::chrono::seconds>(record.time);
     if (gatheredFile_.empty() || second != gatheredSecond_) {
@@ -66,7 +62,9 @@ std::string FileLogDestination::send(const LogRecord& record) {
         }
         gatheredSecond_ = second;
     }
-    gathered_ += *stored;
+    if (!appendStoredLine(text, gathered_)) {
+        return text;  // no random bytes for the key: the line is lost, the app goes on
+    }
     if (gathered_.size() >= kGatherLimit) {
         writeGathered();
     }
@@ -94,24 +92,22 @@ std::filesystem::path FileLogDestination::currentFile() const {
     return fileForDate(std::chrono::system_clock::now());
 }
 
-std::optional<std::string> FileLogDestination::storedLine(std::string_view line) {
+bool FileLogDestination::appendStoredLine(std::string_view line, std::string& out) {
     if (!scramblesLines()) {
-        return std::string(line) + '\n';
+        out += line;
+    } else if (!scrambler_.appendScrambled(line, out)) {
+        return false;
     }
-    auto scrambled = scrambler_.scrambled(line);
-    if (!scrambled) {
-        return std::nullopt;
-    }
-    scrambled->push_back('\n');
-    return scrambled;
+    out += '\n';
+    return true;
 }
 
 bool FileLogDestination::appendLine(std::string_view line, const std::filesystem::path& file) {
     if (file.empty()) {
         return false;
     }
-    const auto stored = storedLine(line);
-    return stored && writeData(*stored, file);
+    std::string stored;
+    return appendStoredLine(line, stored) && writeData(stored, file);
 }
 
 bool FileLogDestination::writeData(std::string_view bytes, const std::filesystem::path& file) {

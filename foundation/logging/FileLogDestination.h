@@ -81,7 +81,9 @@ class FileLogDestination final : public LogDestination {
     void queueBecameIdle() override;
 
   private:
-    std::optional<std::string> storedLine(std::string_view line);
+    // Appends the line as the file stores it, with its line feed; false when it cannot be
+    // encoded.
+    bool appendStoredLine(std::string_view line, std::string& out);
     std::string joinedText(bool raw) const;
     bool writeGathered();
 

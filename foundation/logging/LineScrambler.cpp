@@ -11,15 +11,23 @@
 namespace sdk {
 
 std::optional<std::string> LineScrambler::scrambled(std::string_view line) {
-    if (line.empty()) {
+    std::string stored;
+    if (!appendScrambled(line, stored)) {
         return std::nullopt;
+    }
+    return stored;
+}
+
+bool LineScrambler::appendScrambled(std::string_view line, std::string& out) {
+    if (line.empty()) {
+        return false;
     }
     std::array<std::uint8_t, KeyPrefixedXor::kKeyLength> key;
     {
         std::lock_guard lock(mutex_);
         if (used_ == keys_.size()) {
             if (!platform::fillSecureRandom(keys_.data(), keys_.size())) {
-                return std::nullopt;
+                return false;
             }
             used_ = 0;
         }
@@ -28,10 +36,19 @@ std::optional<std::string> LineScrambler::scrambled(std::string_view line) {
         std::fill(start, start + KeyPrefixedXor::kKeyLength, std::uint8_t{0});  // used up
         used_ += KeyPrefixedXor::kKeyLength;
     }
-    return Base64::encoded(KeyPrefixedXor::encodedWithKey(
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(line.data()),
-                                      line.size()),
-        key));
+    // Most lines are masked on the stack; a long one takes a buffer of its own.
+    const std::size_t size = KeyPrefixedXor::kKeyLength + line.size();
+    std::array<std::uint8_t, 1024> small;
+    std::vector<std::uint8_t> large;
+    if (size > small.size()) {
+        large.resize(size);
+    }
+    const std::span<std::uint8_t> masked =
+        size > small.size() ? std::span<std::uint8_t>(large) : std::span(small).first(size);
+    KeyPrefixedXor::encodeWithKey(
+        std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()), key, masked);
+    Base64::appendEncoded(out, masked);
+    return true;
 }
 
 std::optional<std::string> LineScrambler::unscrambled(std::string_view stored) {

@@ -20,6 +20,8 @@ class LineScrambler {
   public:
     // Nothing for an empty line or when the random source fails. Any thread.
     std::optional<std::string> scrambled(std::string_view line);
+    // The same appended to `out`; false, with `out` untouched, when there is nothing.
+    bool appendScrambled(std::string_view line, std::string& out);
     // Nothing unless the text is Base64 of a key and at least one masked byte that unmask to
     // valid UTF-8.
     static std::optional<std::string> unscrambled(std::string_view stored);

@@ -11,6 +11,7 @@ namespace sdk {
 LogDestination::LogDestination(std::shared_ptr<const LogTexts> texts)
     : texts_(std::move(texts)),
       lineDates_(texts_->lineDateFormat),
+      lineFormat_(texts_->lineFormat),
       queue_(std::make_unique<platform::SerialQueue>(
           ConfigFormat::format(texts_->queueNameFormat, {platform::randomUuidString()}))) {}
 
@@ -70,7 +71,7 @@ std::string LogDestination::formattedDate(std::string_view format, DateFormatter
     return DateFormatter(format, zone).format(date);
 }
 
-std::string LogDestination::timeStamp(const LogRecord& record) const {
+const std::string& LogDestination::timeStamp(const LogRecord& record) const {
     const auto millisecond = std::chrono::floor<std::chrono::milliseconds>(record.time);
     if (stamp_.empty() || millisecond != stampTime_) {
         stampTime_ = millisecond;
@@ -80,10 +81,12 @@ std::string LogDestination::timeStamp(const LogRecord& record) const {
 }
 
 std::string LogDestination::line(const LogRecord& record) const {
-    return ConfigFormat::format(texts_->lineFormat,
-                                {markerForLevel(record.level), timeStamp(record),
-                                 SDKLogger::shortFunctionName(record.function),
-                                 std::to_string(record.line), record.message()});
+    // The texts outlive the call, so the arguments only refer to them.
+    return lineFormat_.format({FormatArgument::borrowing(markerForLevel(record.level)),
+                               FormatArgument::borrowing(timeStamp(record)),
+                               SDKLogger::shortFunctionName(record.function),
+                               std::to_string(record.line),
+                               FormatArgument::borrowing(record.message())});
 }
 
 }  // namespace sdk

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/ConfigFormat.h"
 #include "foundation/logging/DateFormatter.h"
 #include "foundation/logging/LogLevel.h"
 #include "foundation/logging/LogRecord.h"
@@ -56,7 +57,7 @@ class LogDestination {
   protected:
     // The line format filled with marker, time stamp, function, line number and message.
     std::string line(const LogRecord& record) const;
-    std::string timeStamp(const LogRecord& record) const;
+    const std::string& timeStamp(const LogRecord& record) const;
     // On the queue, when no line is left waiting.
     virtual void queueBecameIdle() {}
     const LogTexts& texts() const { return *texts_; }
@@ -66,6 +67,7 @@ class LogDestination {
 
     std::shared_ptr<const LogTexts> texts_;
     DateFormatter lineDates_;
+    ConfigFormat::Compiled lineFormat_;
     std::atomic<bool> asynchronous_{true};
     std::atomic<LogLevel> minimumLevel_{LogLevels::kLevel31};
     // Records wait here until the queue takes them all at once, so a burst of lines wakes the

@@ -16,6 +16,18 @@ struct FormatCase {
     std::string expected;
 };
 
+// Filled at once and through the compiled form, which is moved first so that nothing it keeps
+// points into a pattern that moved.
+void expectEachFills(const std::vector<FormatCase>& cases) {
+    for (const FormatCase& c : cases) {
+        EXPECT_EQ(ConfigFormat::format(c.pattern, c.arguments), c.expected) << c.pattern;
+        ConfigFormat::Compiled compiled(c.pattern);
+        const ConfigFormat::Compiled moved = std::move(compiled);
+        EXPECT_EQ(moved.format(c.arguments), c.expected) << "compiled " << c.pattern;
+        EXPECT_EQ(moved.format(c.arguments), c.expected) << "compiled again " << c.pattern;
+    }
+}
+
 TEST(ConfigFormatTest, FillsThePlaceholdersTheTablesUse) {
     const nlohmann::json dictionary = {{"a", 1}};
     const std::vector<FormatCase> cases = {
@@ -40,9 +52,7 @@ TEST(ConfigFormatTest, FillsThePlaceholdersTheTablesUse) {
         {"no placeholders", {"extra"}, "no placeholders"},
         {"", {}, ""},
     };
-    for (const FormatCase& c : cases) {
-        EXPECT_EQ(ConfigFormat::format(c.pattern, c.arguments), c.expected) << c.pattern;
-    }
+    expectEachFills(cases);
 }
 
 TEST(ConfigFormatTest, MismatchedTextStaysReadable) {
@@ -72,9 +82,7 @@ TEST(ConfigFormatTest, MismatchedTextStaysReadable) {
         {"%c", {-1}, "\xEF\xBF\xBD"},
         {"%c", {0x110000}, "\xEF\xBF\xBD"},
     };
-    for (const FormatCase& c : cases) {
-        EXPECT_EQ(ConfigFormat::format(c.pattern, c.arguments), c.expected) << c.pattern;
-    }
+    expectEachFills(cases);
 }
 
 TEST(ConfigFormatTest, WideFieldsWithinTheLimitAreFilledCompletely) {
