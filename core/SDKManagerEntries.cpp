@@ -72,7 +72,7 @@ void SDKManager::pay(const PayRequest& request, bool fromWebPage) {
     }
     auto flow = PurchaseFlow::installed();
     if (!flow) {
-        SDK_LOG(LogLevels::kStep, "No purchase flow in this build; the pay cannot start");
+        SDK_LOG(LogLevels::kStep, config_.strings().adapterNotFoundLogText);
         if (!fromWebPage) {
             if (auto host = hostDelegate()) {
                 host->payDidFinish(false);
@@ -117,7 +117,8 @@ void SDKManager::purchaseDidSucceed(const PayRequest& request) {
 void SDKManager::purchaseDidFail(const std::string& message) {
     hideLoading();
     if (!isEmptyText(message)) {
-        SDK_LOG(LogLevels::kStep, "%@-%@", config_.strings().payFailedLogText, message);
+        SDK_LOG(LogLevels::kStep, config_.strings().payFailedLogFormat,
+                config_.strings().payFailedLogText, message);
         showAlert(config_.dialogTexts().alertTitle, message);
     }
     if (!webInitiated()) {
@@ -156,7 +157,7 @@ bool SDKManager::handleSDKSchemeURL(const std::string& url) const {
     if (auto bridge = WebBridgeHandler::installed()) {
         bridge->handle(nullptr, parts.host, url);
     } else {
-        SDK_LOG(LogLevels::kStep, "No web bridge; the SDK link %@ is dropped", url);
+        SDK_LOG(LogLevels::kStep, config_.strings().linkNotOpenedLogText, url);
     }
     return true;
 }
@@ -165,7 +166,7 @@ void SDKManager::openLink(const std::string& url) {
     if (isEmptyText(url) || handleSDKSchemeURL(url)) {
         return;
     }
-    SDK_LOG(LogLevels::kStep, "This device has no URL opener; not opened: %@", url);
+    SDK_LOG(LogLevels::kStep, config_.strings().linkNotOpenedLogText, url);
 }
 
 void SDKManager::showLinkPageWithParameter(const std::string& parameter) {

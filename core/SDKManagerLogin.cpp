@@ -400,7 +400,7 @@ void SDKManager::registerAccount(const std::string& account, const std::string& 
 void SDKManager::loginWithSavedAccount(const std::string& accountName, Completion completion) {
     auto saved = sessions_.savedAccountWithName(accountName);
     if (!saved) {
-        SDK_LOG(LogLevels::kStep, "No saved account is named %@", accountName);
+        SDK_LOG(LogLevels::kStep, config_.strings().loginLogText6, accountName);
         complete(completion, nullptr);
         return;
     }

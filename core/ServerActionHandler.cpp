@@ -42,7 +42,7 @@ std::vector<NoticeModel> ServerActionHandler::noticesOfResponse(const nlohmann::
         if (auto notice = modelFromJson<NoticeModel>(entry)) {
             notices.push_back(std::move(*notice));
         } else {
-            SDK_LOG(LogLevels::kDetail, "Skipping a server action that is not an object: %@",
+            SDK_LOG(LogLevels::kDetail, SDKConfig::shared().strings().serverActionLogText6,
                     entry.dump());
         }
     }
@@ -96,7 +96,7 @@ void ServerActionHandler::alertThenQuit(const NoticeModel& notice) {
     afterAlertDelay([this, message = text(notice.text)] {
         auto presenter = AlertPresenter::installed();
         if (!presenter) {
-            SDK_LOG(LogLevels::kStep, "No alert presenter: the quit alert cannot be shown");
+            SDK_LOG(LogLevels::kStep, SDKConfig::shared().strings().alertNotShownLogText, message);
             return;
         }
         presenter->showAlert(text(SDKConfig::shared().dialogTexts().alertTitle), message, {},
@@ -108,7 +108,8 @@ void ServerActionHandler::promptUpdate(const NoticeModel& notice) {
     afterAlertDelay([this, notice] {
         auto presenter = AlertPresenter::installed();
         if (!presenter) {
-            SDK_LOG(LogLevels::kStep, "No alert presenter: the update prompt cannot be shown");
+            SDK_LOG(LogLevels::kStep, SDKConfig::shared().strings().alertNotShownLogText,
+                    text(notice.text));
             return;
         }
         const auto& dialogs = SDKConfig::shared().dialogTexts();
@@ -150,7 +151,7 @@ void ServerActionHandler::showBindPhone(const NoticeModel& notice) {
 
 void ServerActionHandler::startPush(const NoticeModel& /*notice*/) {
     SDK_LOG(LogLevels::kDetail, SDKConfig::shared().strings().serverActionLogText5);
-    SDK_LOG(LogLevels::kStep, "This build has no push channel; the start is not done");
+    SDK_LOG(LogLevels::kStep, SDKConfig::shared().strings().adapterNotFoundLogText);
 }
 
 void ServerActionHandler::afterAlertDelay(std::function<void()> task) {

@@ -35,6 +35,12 @@ struct CoreStringTable : StringModel {
     std::optional<std::string> statusSuccess;
     std::optional<std::string> jsActionLogout;
     std::optional<std::string> apiErrorDomain;
+    // The texts of the errors found on this side of the wire, one per code (APIError).
+    std::optional<std::string> unknownStatusErrorText;
+    std::optional<std::string> tooManyRedirectsErrorText;
+    std::optional<std::string> encodingFailedErrorText;
+    std::optional<std::string> invalidLoginAnswerErrorText;
+    std::optional<std::string> sessionExpiredErrorText;
     std::optional<std::string> messageKey;
     std::optional<std::string> alertMessageKey;
     std::optional<std::string> retryErrorCode;
@@ -231,6 +237,7 @@ struct CoreStringTable : StringModel {
     std::optional<std::string> loginLogText3;
     std::optional<std::string> loginLogText4;
     std::optional<std::string> loginLogText5;
+    std::optional<std::string> loginLogText6;
     std::optional<std::string> loginResultLogText;
     std::optional<std::string> logoutLogText;
     std::optional<std::string> roleInfoLogText;
@@ -239,6 +246,8 @@ struct CoreStringTable : StringModel {
     std::optional<std::string> payLogText;
     std::optional<std::string> paySucceededLogText;
     std::optional<std::string> payFailedLogText;
+    // The failure text and the flow's message.
+    std::optional<std::string> payFailedLogFormat;
     std::optional<std::string> payCancelledLogText;
     std::optional<std::string> initStepLogText1;
     std::optional<std::string> initStepLogText2;
@@ -248,6 +257,7 @@ struct CoreStringTable : StringModel {
     std::optional<std::string> serverActionLogText3;
     std::optional<std::string> serverActionLogText4;
     std::optional<std::string> serverActionLogText5;
+    std::optional<std::string> serverActionLogText6;
     std::optional<std::string> trackingPrepareLogText1;
     std::optional<std::string> trackingPrepareLogText2;
     std::optional<std::string> trackingPrepareLogText3;
@@ -336,6 +346,10 @@ struct CoreStringTable : StringModel {
     std::optional<std::string> verifyPurchaseLogText13;
     std::optional<std::string> webBridgeActionLogText;
     std::optional<std::string> pushMessageLogText;
+    // Alerts, screens and links the build has no module for.
+    std::optional<std::string> alertNotShownLogText;
+    std::optional<std::string> screenNotShownLogText;
+    std::optional<std::string> linkNotOpenedLogText;
 
     // Entries no operation reads.
     std::optional<std::string> spareString01;

@@ -188,8 +188,7 @@ RequestBuilder::Success APIClient::storingUser(std::optional<std::string> sentDi
         auto user = userIn(response);
         if (!user || !hasText(user->userId) || !hasText(user->token)) {
             if (failure) {
-                failure(APIError::make(APIError::kInvalidLoginAnswer,
-                                       "the login answer names no user with an id and a token"));
+                failure(APIError::make(APIError::kInvalidLoginAnswer));
             }
             return;
         }
@@ -571,14 +570,12 @@ void APIClient::fetchPushConnectionInfo(Success success, Failure failure) {
 
 void APIClient::handleTokenExpired(Call call) {
     if (call.renewedSession) {
-        fail(call, APIError::make(APIError::kSessionExpired,
-                                  "the session expired again after logging in anew"));
+        fail(call, APIError::make(APIError::kSessionExpired));
         return;
     }
     const auto user = sessions_.currentUser();
     if (!user || !hasText(user->accountName) || !hasText(user->password)) {
-        fail(call, APIError::make(APIError::kSessionExpired,
-                                  "the session expired and no stored password can renew it"));
+        fail(call, APIError::make(APIError::kSessionExpired));
         return;
     }
     auto loginURL = urlFor("accountLoginPath");

@@ -1,10 +1,33 @@
 #include "core/network/APIError.h"
 
+#include <array>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
 
+#include "foundation/CoreStringTable.h"
 #include "foundation/SDKConfig.h"
 
 namespace sdk {
+
+platform::Error APIError::make(long code) {
+    using Text = std::optional<std::string> CoreStringTable::*;
+    static constexpr std::array<std::pair<long, Text>, 5> texts{{
+        {kUnknownStatus, &CoreStringTable::unknownStatusErrorText},
+        {kTooManyRedirects, &CoreStringTable::tooManyRedirectsErrorText},
+        {kEncodingFailed, &CoreStringTable::encodingFailedErrorText},
+        {kInvalidLoginAnswer, &CoreStringTable::invalidLoginAnswerErrorText},
+        {kSessionExpired, &CoreStringTable::sessionExpiredErrorText},
+    }};
+    std::string message;
+    for (const auto& [known, text] : texts) {
+        if (known == code) {
+            message = (SDKConfig::shared().strings().*text).value_or("");
+        }
+    }
+    return make(code, std::move(message));
+}
 
 platform::Error APIError::make(long code, std::string message) {
     return {SDKConfig::shared().strings().apiErrorDomain.value_or(""), code, std::move(message)};

@@ -22,9 +22,13 @@ class APIError {
     // The session expired and could not be renewed.
     static constexpr long kSessionExpired = -30015;
 
-    static platform::Error make(long code, std::string message);
+    // The error of one of the codes above, with its configured text.
+    static platform::Error make(long code);
     // The server's error status: the configured retry error code and the answer's message.
     static platform::Error serverError(std::string message);
+
+  private:
+    static platform::Error make(long code, std::string message);
 };
 
 }  // namespace sdk

@@ -62,8 +62,7 @@ std::variant<HTTPRequest, platform::Error> RequestBuilder::requestWithURL(
     const auto& strings = config_.strings();
     auto body = Gzip::headerMasked(json);
     if (!body) {
-        return APIError::make(APIError::kEncodingFailed,
-                              "the request body could not be compressed");
+        return APIError::make(APIError::kEncodingFailed);
     }
     const std::string signature = Digest::md5HexWithSalt(*body, config_.baseURLHash());
     HTTPRequest request;
@@ -124,12 +123,9 @@ void RequestBuilder::handleResponse(Call call, nlohmann::json response) {
     if (!status.empty() && status == entry(strings.statusRedirect)) {
         std::string target = textAt(response, entry(strings.urlKey));
         if (target.empty()) {
-            fail(call, APIError::make(APIError::kUnknownStatus,
-                                      "the server redirected the call to no address"));
+            fail(call, APIError::make(APIError::kUnknownStatus));
         } else if (call.redirects >= kMaxRedirects) {
-            fail(call, APIError::make(APIError::kTooManyRedirects,
-                                      "the server redirected the call more than " +
-                                          std::to_string(kMaxRedirects) + " times"));
+            fail(call, APIError::make(APIError::kTooManyRedirects));
         } else {
             call.url = std::move(target);
             ++call.redirects;
@@ -150,13 +146,12 @@ void RequestBuilder::handleResponse(Call call, nlohmann::json response) {
     } else if (!status.empty() && status == entry(strings.jsActionLogout)) {
         handleTokenExpired(std::move(call));
     } else {
-        fail(call, APIError::make(APIError::kUnknownStatus,
-                                  "the server answered with an unknown status \"" + status + "\""));
+        fail(call, APIError::make(APIError::kUnknownStatus));
     }
 }
 
 void RequestBuilder::handleTokenExpired(Call call) {
-    fail(call, APIError::make(APIError::kSessionExpired, "the session has expired"));
+    fail(call, APIError::make(APIError::kSessionExpired));
 }
 
 void RequestBuilder::fail(const Call& call, platform::Error error) {
