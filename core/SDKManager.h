@@ -182,6 +182,12 @@ class SDKManager : public PanelScreenDelegate,
     // The server refused the call (as opposed to not being reached).
     bool isRejection(const platform::Error& error) const;
     void showAlert(const std::optional<std::string>& title, const std::string& message) const;
+    // The failure block of a screen's call: shows the error message under the title, then
+    // calls the completion with the result.
+    static std::function<void(platform::Error)> alertingFailure(std::weak_ptr<SDKManager> manager,
+                                                                std::optional<std::string> title,
+                                                                Completion completion,
+                                                                nlohmann::json result);
     void hideLoading() const;
     void showScreen(unsigned type, std::any parameter);
     // Hands a URL of the SDK's scheme to the web bridge; false for any other URL.

@@ -8,6 +8,7 @@
 #include "core/Corvantis.h"
 #include "core/SDKManager.h"
 #include "core/network/APIClient.h"
+#include "core/network/ResponseValue.h"
 #include "foundation/AppInfo.h"
 #include "foundation/NetworkMonitor.h"
 #include "foundation/SDKConfig.h"
@@ -20,17 +21,6 @@ namespace {
 // The keys under which the life cycle hands over the URL that opened the app.
 constexpr const char* kLaunchURLKey = "url";
 constexpr const char* kURLContextsKey = "urlContexts";
-
-std::optional<std::string> textAt(const nlohmann::json& object, const char* key) {
-    if (!object.is_object()) {
-        return std::nullopt;
-    }
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string()) {
-        return std::nullopt;
-    }
-    return found->get<std::string>();
-}
 
 // The URL of the first context, when there is one.
 std::optional<std::string> firstContextURL(const nlohmann::json& contexts) {

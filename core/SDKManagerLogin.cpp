@@ -17,6 +17,7 @@
 #include "core/WebBridgeHandler.h"
 #include "core/network/APIClient.h"
 #include "core/network/APIError.h"
+#include "core/network/ResponseValue.h"
 #include "foundation/Digest.h"
 #include "foundation/EmptyValue.h"
 #include "foundation/SDKConfig.h"
@@ -38,15 +39,6 @@ void complete(const PanelScreenDelegate::Completion& completion, const nlohmann:
     if (completion) {
         completion(result);
     }
-}
-
-const nlohmann::json& valueAt(const nlohmann::json& object, const std::string& key) {
-    static const nlohmann::json none;
-    if (!object.is_object()) {
-        return none;
-    }
-    const auto found = object.find(key);
-    return found != object.end() ? *found : none;
 }
 
 }  // namespace
@@ -367,15 +359,22 @@ struct SDKManager::ScreenLogin {
         };
     }
     APIClient::Failure failure() const {
-        return [manager = manager, title = failureTitle,
-                completion = completion](platform::Error error) {
-            if (auto self = manager.lock()) {
-                self->showAlert(title, errorMessage(error));
-            }
-            complete(completion, nullptr);
-        };
+        return alertingFailure(manager, failureTitle, completion, nullptr);
     }
 };
+
+std::function<void(platform::Error)> SDKManager::alertingFailure(std::weak_ptr<SDKManager> manager,
+                                                                 std::optional<std::string> title,
+                                                                 Completion completion,
+                                                                 nlohmann::json result) {
+    return [manager = std::move(manager), title = std::move(title),
+            completion = std::move(completion), result = std::move(result)](platform::Error error) {
+        if (auto self = manager.lock()) {
+            self->showAlert(title, errorMessage(error));
+        }
+        complete(completion, result);
+    };
+}
 
 void SDKManager::guestLogin(Completion completion) {
     const ScreenLogin blocks{weakSelf(), config_.dialogTexts().notLoggedInMessage,
@@ -428,15 +427,9 @@ void SDKManager::removeSavedAccount(const std::string& accountName, Completion c
 
 void SDKManager::sendCode(const std::string& codeType, const std::string& phone,
                           const std::string& areaCode, Completion completion) {
-    std::weak_ptr<SDKManager> weak = weakSelf();
     api_.sendCode(
         codeType, phone, areaCode, [completion](nlohmann::json) { complete(completion, true); },
-        [weak, completion](platform::Error error) {
-            if (auto self = weak.lock()) {
-                self->showAlert(self->config_.dialogTexts().alertTitle, errorMessage(error));
-            }
-            complete(completion, false);
-        });
+        alertingFailure(weakSelf(), config_.dialogTexts().alertTitle, completion, false));
 }
 
 void SDKManager::loginWithPhone(const std::string& phone, const std::string& code,
@@ -472,8 +465,7 @@ void SDKManager::loginWithPhoneAccountModel(const PhoneAccountModel& model,
     if (account.is_string()) {
         accountName = account.get<std::string>();
     } else {
-        const auto& name = valueAt(account, config_.strings().nameKey.value_or(""));
-        accountName = name.is_string() ? name.get<std::string>() : std::string();
+        accountName = textAt(account, config_.strings().nameKey.value_or("")).value_or("");
     }
     if (auto feedback = FeedbackPresenter::installed()) {
         feedback->showLoading();
@@ -511,39 +503,22 @@ void SDKManager::resetPassword(const std::string& phone, const std::string& code
             }
             complete(completion, name);
         },
-        [weak, completion](platform::Error error) {
-            if (auto self = weak.lock()) {
-                self->showAlert(self->config_.dialogTexts().alertTitle, errorMessage(error));
-            }
-            complete(completion, nullptr);
-        });
+        alertingFailure(weak, config_.dialogTexts().alertTitle, completion, nullptr));
 }
 
 void SDKManager::changePassword(const std::string& oldPassword, const std::string& newPassword,
                                 Completion completion) {
-    std::weak_ptr<SDKManager> weak = weakSelf();
     api_.changePassword(
         passwordDigest(oldPassword), passwordDigest(newPassword),
         [completion](nlohmann::json) { complete(completion, true); },
-        [weak, completion](platform::Error error) {
-            if (auto self = weak.lock()) {
-                self->showAlert(self->config_.dialogTexts().alertTitle, errorMessage(error));
-            }
-            complete(completion, false);
-        });
+        alertingFailure(weakSelf(), config_.dialogTexts().alertTitle, completion, false));
 }
 
 void SDKManager::bindPhone(const std::string& phone, const std::string& code,
                            const std::string& areaCode, Completion completion) {
-    std::weak_ptr<SDKManager> weak = weakSelf();
     api_.bindPhone(
         phone, code, areaCode, [completion](nlohmann::json) { complete(completion, true); },
-        [weak, completion](platform::Error error) {
-            if (auto self = weak.lock()) {
-                self->showAlert(self->config_.dialogTexts().alertTitle, errorMessage(error));
-            }
-            complete(completion, false);
-        });
+        alertingFailure(weakSelf(), config_.dialogTexts().alertTitle, completion, false));
 }
 
 void SDKManager::handleWebViewAction(platform::web::WebView& webView, const std::string& action,

@@ -11,6 +11,7 @@
 #include "core/network/APIError.h"
 #include "core/network/HTTPTransport.h"
 #include "core/network/HostRotation.h"
+#include "core/network/ResponseValue.h"
 #include "foundation/ConfigFormat.h"
 #include "foundation/Digest.h"
 #include "foundation/EmptyValue.h"
@@ -33,15 +34,6 @@ std::string nowSeconds() {
     return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
                               std::chrono::system_clock::now().time_since_epoch())
                               .count());
-}
-
-const nlohmann::json& valueAt(const nlohmann::json& object, const std::string& key) {
-    static const nlohmann::json none;
-    if (!object.is_object()) {
-        return none;
-    }
-    const auto found = object.find(key);
-    return found != object.end() ? *found : none;
 }
 
 bool hasText(const std::optional<std::string>& text) {

@@ -15,8 +15,7 @@
 #include "platform/runtime/MainLoop.h"
 #include "tests/config/SharedBundle.h"
 #include "tests/core/RecordingInterfaces.h"
-#include "tests/support/ScopedEnvironment.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ScopedContainer.h"
 
 namespace sdk {
 namespace {
@@ -32,15 +31,8 @@ struct GameReceiver : velmora::HostResultReceiver {
 
 class GameBridgeTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        container = new testsupport::TempDir;
-        environment =
-            new testsupport::ScopedEnvironment("APP_CONTAINER", container->path().string());
-    }
-    static void TearDownTestSuite() {
-        delete environment;
-        delete container;
-    }
+    static void SetUpTestSuite() { container = new testsupport::ScopedContainer; }
+    static void TearDownTestSuite() { delete container; }
     void SetUp() override {
         velmora::HostResultBridge::setReceiver(&receiver);
         SDKConfig::shared().setSdkDisabled(false);
@@ -52,8 +44,7 @@ class GameBridgeTest : public ::testing::Test {
         platform::MainLoop::shared().runUntilIdle();
     }
 
-    static inline testsupport::TempDir* container = nullptr;
-    static inline testsupport::ScopedEnvironment* environment = nullptr;
+    static inline testsupport::ScopedContainer* container = nullptr;
     GameReceiver receiver;
     testing::RecordingUI ui;
     std::shared_ptr<GameAppDelegate> delegate = std::make_shared<GameAppDelegate>();

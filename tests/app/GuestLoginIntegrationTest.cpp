@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,8 @@
 #include "tests/support/PublisherServerProcess.h"
 #include "tests/support/ServerBoundBundle.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextLines.h"
+#include "tests/support/WireConfig.h"
 
 namespace {
 
@@ -18,17 +19,9 @@ using nlohmann::json;
 using testsupport::GameProcess;
 using testsupport::GameRun;
 
-json readConfig(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return json::parse(text.str());
-}
-
 std::vector<json> callbacksIn(const std::filesystem::path& path) {
-    std::ifstream file(path);
     std::vector<json> records;
-    for (std::string line; std::getline(file, line);) {
+    for (const std::string& line : testsupport::linesOf(path)) {
         records.push_back(json::parse(line, nullptr, false));
     }
     return records;
@@ -91,7 +84,7 @@ class GuestLoginIntegrationTest : public ::testing::Test {
         return paths;
     }
 
-    const json config = readConfig(testsupport::PublisherServerProcess::defaultConfig());
+    const json& config = testsupport::WireConfig::file();
     testsupport::PublisherServerProcess server;
     testsupport::TempDir folder;
     const std::filesystem::path container = folder.path() / "container";

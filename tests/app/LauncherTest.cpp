@@ -13,8 +13,11 @@
 
 #include "tests/support/GameProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextLines.h"
 
 namespace {
+
+using testsupport::linesOf;
 
 using testsupport::GameProcess;
 using testsupport::GameRun;
@@ -29,15 +32,6 @@ GameRun runGame(std::vector<std::string> arguments,
     options.arguments = std::move(arguments);
     options.environment = std::move(environment);
     return GameProcess::run(options);
-}
-
-std::vector<std::string> linesOf(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 // The first line written to the FIFO, or "" when none comes within the limit.

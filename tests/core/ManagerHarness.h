@@ -20,8 +20,7 @@
 #include "platform/net/FakePathSource.h"
 #include "platform/runtime/MainLoop.h"
 #include "platform/runtime/UserDefaults.h"
-#include "tests/support/ScopedEnvironment.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ScopedContainer.h"
 
 namespace sdk::testing {
 
@@ -76,8 +75,7 @@ class ManagerHarness {
     const std::filesystem::path& container() const { return container_.path(); }
 
   private:
-    testsupport::TempDir container_;
-    testsupport::ScopedEnvironment environment_{"APP_CONTAINER", container_.path().string()};
+    testsupport::ScopedContainer container_;
     platform::UserDefaults defaults_{container_.path() / "defaults.json"};
     SessionStore sessions_{defaults_};
     HTTPTransport transport_;

@@ -12,8 +12,7 @@
 #include "platform/runtime/MainLoop.h"
 #include "tests/config/SharedBundle.h"
 #include "tests/core/RecordingInterfaces.h"
-#include "tests/support/ScopedEnvironment.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ScopedContainer.h"
 
 namespace sdk {
 namespace {
@@ -25,15 +24,8 @@ using platform::MainLoop;
 // The facade drives the process's shared manager, whose stores live in this container.
 class SDKFacadeTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        container = new testsupport::TempDir;
-        environment =
-            new testsupport::ScopedEnvironment("APP_CONTAINER", container->path().string());
-    }
-    static void TearDownTestSuite() {
-        delete environment;
-        delete container;
-    }
+    static void SetUpTestSuite() { container = new testsupport::ScopedContainer; }
+    static void TearDownTestSuite() { delete container; }
     void SetUp() override {
         loop.useTestClock();
         config.setInitState(0);
@@ -49,8 +41,7 @@ class SDKFacadeTest : public ::testing::Test {
         loop.useRealClock();
     }
 
-    static inline testsupport::TempDir* container = nullptr;
-    static inline testsupport::ScopedEnvironment* environment = nullptr;
+    static inline testsupport::ScopedContainer* container = nullptr;
     SDKConfig& config = SDKConfig::shared();
     MainLoop& loop = MainLoop::shared();
     testing::RecordingUI ui;

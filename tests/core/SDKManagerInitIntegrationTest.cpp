@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "tests/core/ManagerHarness.h"
 #include "tests/core/RecordingInterfaces.h"
 #include "tests/support/PublisherServerProcess.h"
+#include "tests/support/WireConfig.h"
 
 namespace sdk {
 namespace {
@@ -23,23 +23,17 @@ using nlohmann::json;
 using platform::MainLoop;
 using platform::NetworkPath;
 
+using testsupport::WireConfig;
+
 // The configuration file as the server reads it.
 const json& wire() {
-    static const json file = [] {
-        std::ifstream in(testsupport::PublisherServerProcess::defaultConfig());
-        return json::parse(in);
-    }();
-    return file;
+    return WireConfig::file();
 }
 std::string initPath() {
-    return wire()["hostURLFormat"].get<std::string>().substr(2);
+    return WireConfig::text("hostURLFormat").substr(2);
 }
 std::string actionType(long code) {
-    std::string names = wire()["actionTypeNames"];
-    for (long i = 0; i < code; ++i) {
-        names = names.substr(names.find(',') + 1);
-    }
-    return names.substr(0, names.find(','));
+    return WireConfig::actionType(code);
 }
 
 class SDKManagerInitIntegrationTest : public ::testing::Test {

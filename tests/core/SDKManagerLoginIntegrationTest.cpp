@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "tests/core/ManagerHarness.h"
 #include "tests/core/RecordingInterfaces.h"
 #include "tests/support/PublisherServerProcess.h"
+#include "tests/support/WireConfig.h"
 
 namespace sdk {
 namespace {
@@ -22,29 +22,22 @@ using namespace std::chrono_literals;
 using nlohmann::json;
 using platform::MainLoop;
 
+using testsupport::WireConfig;
+
 const json& wire() {
-    static const json file = [] {
-        std::ifstream in(testsupport::PublisherServerProcess::defaultConfig());
-        return json::parse(in);
-    }();
-    return file;
+    return WireConfig::file();
 }
 std::string key(const char* entry) {
-    return wire().at(entry).get<std::string>();
+    return WireConfig::text(entry);
 }
 std::string serverPath(const char* property) {
-    return wire()["serverEndpointPaths"]
-                 [wire()["endpointPathsKeyMap"][property].get<std::string>()];
+    return WireConfig::serverPath(property);
 }
 std::string feature(const char* property) {
     return wire()["featureSwitchesKeyMap"][property];
 }
 std::string actionType(long code) {
-    std::string names = key("actionTypeNames");
-    for (long i = 0; i < code; ++i) {
-        names = names.substr(names.find(',') + 1);
-    }
-    return names.substr(0, names.find(','));
+    return WireConfig::actionType(code);
 }
 std::string text(const std::optional<std::string>& value) {
     return value.value_or("");

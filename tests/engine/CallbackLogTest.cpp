@@ -7,17 +7,11 @@
 #include <vector>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/TextLines.h"
 
 namespace {
 
-std::vector<std::string> linesOf(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
+using testsupport::linesOf;
 
 TEST(CallbackLogTest, WritesOneJsonLinePerResultAsItArrives) {
     testsupport::TempDir folder;

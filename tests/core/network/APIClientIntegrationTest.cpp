@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -35,6 +34,7 @@
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScriptedHttpListener.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WireConfig.h"
 
 namespace sdk {
 namespace {
@@ -47,18 +47,13 @@ using Outcome = std::variant<json, platform::Error>;
 // The configuration file as the server reads it: the names on the wire, independent of the
 // client's tables.
 const json& wire() {
-    static const json file = [] {
-        std::ifstream in(testsupport::PublisherServerProcess::defaultConfig());
-        return json::parse(in);
-    }();
-    return file;
+    return testsupport::WireConfig::file();
 }
 std::string key(const char* entry) {
-    return wire().at(entry).get<std::string>();
+    return testsupport::WireConfig::text(entry);
 }
 std::string serverPath(const std::string& property) {
-    return wire()["serverEndpointPaths"]
-                 [wire()["endpointPathsKeyMap"][property].get<std::string>()];
+    return testsupport::WireConfig::serverPath(property);
 }
 std::string initPath() {
     return key("hostURLFormat").substr(2);
@@ -325,12 +320,14 @@ TEST_F(APIClientIntegrationTest, AnswersAreSortedByTheirStatus) {
          "hello there"},
         {"login answer without user",
          {{"kind", "merge"}, {"body", {{key("userKey"), nullptr}}}},
-         platform::Error{apiDomain, APIError::kInvalidLoginAnswer, key("invalidLoginAnswerErrorText")},
+         platform::Error{apiDomain, APIError::kInvalidLoginAnswer,
+                         key("invalidLoginAnswerErrorText")},
          1,
          ""},
         {"login answer with empty token",
          {{"kind", "merge"}, {"body", {{key("userKey"), {{"token", ""}}}}}},
-         platform::Error{apiDomain, APIError::kInvalidLoginAnswer, key("invalidLoginAnswerErrorText")},
+         platform::Error{apiDomain, APIError::kInvalidLoginAnswer,
+                         key("invalidLoginAnswerErrorText")},
          1,
          ""},
         {"token expired without stored user",
