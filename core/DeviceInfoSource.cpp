@@ -40,7 +40,8 @@ DeviceInfo DeviceInfoSource::current() {
     info.deviceModel = AppInfo::deviceModel();
     info.systemVersion = AppInfo::systemVersion();
     info.deviceKind = strings.deviceInfoFixedValue;
-    info.deviceFlag = kDeviceFlag;
+    // Built in place: assigning the literal to the optional makes GCC 12 warn (-Wrestrict).
+    info.deviceFlag.emplace(kDeviceFlag);
     info.homeDirectoryName = AppInfo::homeDirectoryName();
     info.networkType = NetworkMonitor::shared().networkType();
     info.language = preferredLanguage(strings);

@@ -322,8 +322,11 @@ TEST_F(HTTPTransportTest, QueuedRequestsCompleteOnceInTheOrderSent) {
     std::vector<Delivery> deliveries(8);
     std::vector<std::string> order;
     for (std::size_t i = 0; i < deliveries.size(); ++i) {
+        // Appended: prepending the literal to a temporary makes GCC 12 warn (-Wrestrict).
+        std::string path = "/";
+        path += std::to_string(i);
         transport.sendRequest(
-            requestTo(listener.url("/" + std::to_string(i))), nullptr,
+            requestTo(listener.url(path)), nullptr,
             [&, i](nlohmann::json object) {
                 ++deliveries[i].successes;
                 order.push_back(object["echo"]);
