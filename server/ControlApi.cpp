@@ -180,10 +180,12 @@ nlohmann::json ControlApi::mintReceipt(const nlohmann::json& body, int& status) 
     if (!body.is_object() || !body.value("product_id", nlohmann::json()).is_string()) {
         return problem(status, 400, "a receipt needs \"product_id\"");
     }
-    nlohmann::json claims{
-        {"product_id", body["product_id"]},
-        {"transaction_id", body.value("transaction_id", "T" + RandomText::hex(8))},
-        {"purchase_date", std::time(nullptr)}};
+    // Built front to back: prepending "T" to a temporary makes GCC 12 warn (-Wrestrict).
+    std::string transactionId = "T";
+    transactionId += RandomText::hex(8);
+    nlohmann::json claims{{"product_id", body["product_id"]},
+                          {"transaction_id", body.value("transaction_id", transactionId)},
+                          {"purchase_date", std::time(nullptr)}};
     if (body.contains("order_no")) {
         claims["order_no"] = body["order_no"];
     }

@@ -46,7 +46,11 @@ UserStore::UserStore(Database& database, long tokenLifetimeSeconds)
 UserRecord UserStore::create(const NewUser& user, std::int64_t now) {
     Transaction transaction(database_);
     // A unique placeholder first: the generated name needs the id.
-    const std::string placeholder = user.name.empty() ? "~" + RandomText::hex(8) : user.name;
+    std::string placeholder = user.name;
+    if (placeholder.empty()) {
+        placeholder += '~';  // appended: prepending to a temporary makes GCC 12 warn (-Wrestrict)
+        placeholder += RandomText::hex(8);
+    }
     {
         Statement insert(database_,
                          "INSERT INTO users (name, area_code, phone, login_type, guest_device, "

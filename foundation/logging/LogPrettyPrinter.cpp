@@ -20,6 +20,17 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
+// The text between two marks, built front to back: prepending a mark to a temporary string
+// would shift it and makes GCC 12 warn (-Wrestrict) at -O2 and above.
+std::string enclosed(char open, std::string_view text, char close) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += open;
+    out += text;
+    out += close;
+    return out;
+}
+
 std::string dumped(const nlohmann::json& value) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -97,7 +108,7 @@ std::string LogPrettyPrinter::dictionary(const nlohmann::json& value, int level,
         return "{}";
     }
     if (depth <= 0) {
-        return "{" + ConfigFormat::format(texts_->printerText(10), {value.size()}) + "}";
+        return enclosed('{', ConfigFormat::format(texts_->printerText(10), {value.size()}), '}');
     }
     // nlohmann::json keeps object keys in ascending order.
     std::string out = "{\n";
@@ -115,7 +126,7 @@ std::string LogPrettyPrinter::array(const nlohmann::json& value, int level, int 
         return "[]";
     }
     if (depth <= 0) {
-        return "[" + ConfigFormat::format(texts_->printerText(10), {value.size()}) + "]";
+        return enclosed('[', ConfigFormat::format(texts_->printerText(10), {value.size()}), ']');
     }
     const bool flat = value.size() <= 3 &&
                       std::none_of(value.begin(), value.end(),
@@ -128,7 +139,7 @@ std::string LogPrettyPrinter::array(const nlohmann::json& value, int level, int 
             }
             joined += shortForm(element);
         }
-        return "[" + joined + "]";
+        return enclosed('[', joined, ']');
     }
     std::string out = "[\n";
     for (std::size_t i = 0; i < value.size(); ++i) {
@@ -152,7 +163,7 @@ std::string LogPrettyPrinter::nested(const nlohmann::json& value, int level, int
 std::string LogPrettyPrinter::shortForm(const nlohmann::json& value) const {
     switch (value.type()) {
         case nlohmann::json::value_t::string:
-            return "\"" + value.get<std::string>() + "\"";
+            return enclosed('"', value.get_ref<const std::string&>(), '"');
         case nlohmann::json::value_t::number_integer:
         case nlohmann::json::value_t::number_unsigned:
         case nlohmann::json::value_t::number_float:

@@ -78,8 +78,12 @@ std::optional<Error> AtomicFile::write(const fs::path& path, std::string_view by
         return error;
     }
 
-    // mkostemp creates the file 0600, so a secret is never readable by others.
-    std::string temporary = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    // mkostemp creates the file 0600, so a secret is never readable by others. The name is
+    // built front to back: prepending to a temporary string makes GCC 12 warn at -O2 and above.
+    std::string temporaryName = ".";
+    temporaryName += path.filename().native();
+    temporaryName += ".tmp-XXXXXX";
+    std::string temporary = (folder / temporaryName).string();
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         return fileError(errno, "cannot create a temporary file for", path);

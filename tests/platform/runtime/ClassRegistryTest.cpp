@@ -144,6 +144,11 @@ TEST(ClassRegistry, ClassesRegisterThemselvesAtStart) {
 }
 
 TEST(ClassRegistry, MethodsMayUseTheRegistryWhileOthersRegister) {
+    // Appended rather than "Class" + number: GCC 12 warns (-Wrestrict) on prepending a literal.
+    const auto numbered = [](std::string name, int number) {
+        name += std::to_string(number);
+        return name;
+    };
     ClassRegistry registry;
     registry.registerClass("Outer", {{"callInner", [&registry](const json& x) {
                                           return registry.perform("Inner", "twice", {x});
@@ -153,10 +158,9 @@ TEST(ClassRegistry, MethodsMayUseTheRegistryWhileOthersRegister) {
     std::atomic<bool> wrong{false};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([&registry, &wrong, t] {
+        threads.emplace_back([&registry, &wrong, &numbered, t] {
             for (int i = 0; i < 500; ++i) {
-                registry.registerMethod("Class" + std::to_string(t), "m" + std::to_string(i),
-                                        [i] { return i; });
+                registry.registerMethod(numbered("Class", t), numbered("m", i), [i] { return i; });
                 if (registry.perform("Outer", "callInner", {i}) != json(2 * i)) {
                     wrong = true;
                 }
@@ -168,6 +172,6 @@ TEST(ClassRegistry, MethodsMayUseTheRegistryWhileOthersRegister) {
     }
     EXPECT_FALSE(wrong);
     for (int t = 0; t < 4; ++t) {
-        EXPECT_EQ(registry.perform("Class" + std::to_string(t), "m499", {}), json(499));
+        EXPECT_EQ(registry.perform(numbered("Class", t), "m499", {}), json(499));
     }
 }
