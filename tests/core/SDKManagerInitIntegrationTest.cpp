@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "core/SDKManager.h"
+#include "foundation/SDKContext.h"
 #include "foundation/logging/SDKLogger.h"
+#include "platform/runtime/NotificationCenter.h"
 #include "tests/config/SharedBundle.h"
 #include "tests/core/ManagerHarness.h"
 #include "tests/core/RecordingInterfaces.h"
@@ -153,21 +155,26 @@ TEST_F(SDKManagerInitIntegrationTest, OtherFailuresRetryAfterADelayThatDoublesUp
     harness->watchNetwork();
     server.queueFault(initPath(), {{"kind", "status"}, {"status", 503}}, 8);
     auto& manager = harness->manager();
+    // Each failure sets the init state to 0 and each request to 1. The transport answers on its
+    // own thread, so a failure may land inside the same advance that sent the request: the
+    // delays are therefore read from the test clock at each change, not by polling.
+    std::vector<MainLoop::TimePoint> failedAt;
+    std::vector<MainLoop::TimePoint> sentAt;
+    const platform::ObserverToken states = platform::NotificationCenter::shared().addObserver(
+        SDKContext::sdkInitFinishedNotification(),
+        [&](const json& state) { (state == 0 ? failedAt : sentAt).push_back(loop.now()); });
     manager.requestSDKInit();
 
     std::vector<std::chrono::milliseconds> delays;
     for (std::size_t sent = 1; sent <= 8; ++sent) {
-        ASSERT_TRUE(loop.runUntil([&] { return manager.initRetryPending(); })) << sent;
+        ASSERT_TRUE(loop.runUntil([&] { return failedAt.size() == sent; })) << sent;
         EXPECT_EQ(initsReceived(), sent);
-        EXPECT_EQ(SDKConfig::shared().initState(), 0u);
-        // The delay until the next request: nothing before it, the request at it.
-        auto waited = 0ms;
-        while (manager.initRetryPending()) {
+        for (auto waited = 0ms; sentAt.size() == sent && waited <= 2min; waited += 500ms) {
             loop.advance(500ms);
-            waited += 500ms;
         }
-        delays.push_back(waited);
-        ASSERT_EQ(SDKConfig::shared().initState(), 1u);
+        ASSERT_EQ(sentAt.size(), sent + 1) << "no request followed failure " << sent;
+        delays.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(sentAt[sent] -
+                                                                               failedAt[sent - 1]));
     }
     EXPECT_EQ(delays,
               (std::vector<std::chrono::milliseconds>{2s, 4s, 8s, 16s, 32s, 60s, 60s, 60s}));
