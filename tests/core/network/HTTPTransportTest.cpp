@@ -167,8 +167,9 @@ TEST_F(HTTPTransportTest, AFailedStatusIsResentTwoSecondsApartWithTheSameBytesTh
         EXPECT_EQ(listener.requestCount(), sent);
         loop.advance(1999ms);
         EXPECT_EQ(transport.waitingRetries(), 1u) << "resent before 2.0 s after send " << sent;
+        // The resend goes out at 2.0 s; its answer may already be back when advance returns,
+        // so the arrival is what is checked (runUntil does not move the test clock).
         loop.advance(1ms);
-        EXPECT_EQ(transport.waitingRetries(), 0u);
         ASSERT_TRUE(loop.runUntil([&] { return listener.requestCount() == sent + 1; }));
     }
     ASSERT_TRUE(loop.runUntil([&] { return delivery.calls() > 0; }));
