@@ -35,8 +35,8 @@ void BM_LoadScrambledFileIntoTables(benchmark::State& state) {
         // A fresh loader reads, unscrambles and parses the file from disk again.
         const sdk::BundleResourceLoader loader(kResourceBundle,
                                                [] { return std::vector<std::string>{"en"}; });
-        benchmark::DoNotOptimize(loader.configModel<sdk::CoreStringTable>());
-        benchmark::DoNotOptimize(loader.configModel<sdk::UIStyleConfig>());
+        benchmark::DoNotOptimize(loader.coreStringTable());
+        benchmark::DoNotOptimize(loader.uiStyleConfig());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }

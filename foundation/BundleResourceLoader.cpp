@@ -42,17 +42,6 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-std::optional<std::string> textEntry(const nlohmann::json& object, std::string_view key) {
-    if (!object.is_object()) {
-        return std::nullopt;
-    }
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string()) {
-        return std::nullopt;
-    }
-    return found->get<std::string>();
-}
-
 }  // namespace
 
 const BundleResourceLoader& BundleResourceLoader::shared() {
@@ -121,18 +110,48 @@ nlohmann::json BundleResourceLoader::readObject(const std::optional<fs::path>& p
     return json ? std::move(*json) : nlohmann::json();
 }
 
-const nlohmann::json& BundleResourceLoader::mainConfiguration() const {
+void BundleResourceLoader::loadMain() const {
     std::call_once(mainOnce_, [this] {
-        main_ = readObject(resourcePath(std::string(kMainFileName), "main configuration"));
+        nlohmann::json main =
+            readObject(resourcePath(std::string(kMainFileName), "main configuration"));
+        if (!main.is_object()) {
+            return;
+        }
+        // The tables take their values out of the parsed file instead of copying them. Their own
+        // entries are distinct; the entries they share are taken by the core table first, so the
+        // style table takes what is left of those and then gets them from the core table.
+        coreStrings_ = modelFromJson<CoreStringTable>(std::move(main)).value_or(CoreStringTable{});
+        uiStyle_ = modelFromJson<UIStyleConfig>(std::move(main)).value_or(UIStyleConfig{});
+        static_cast<StringModel&>(uiStyle_) = static_cast<const StringModel&>(coreStrings_);
+        for (auto entry = main.begin(); entry != main.end();) {
+            const bool taken = CoreStringTable::fields().contains(entry.key()) ||
+                               UIStyleConfig::fields().contains(entry.key());
+            entry = taken ? main.erase(entry) : std::next(entry);
+        }
+        otherMainEntries_ = std::move(main);
     });
-    return main_;
+}
+
+const CoreStringTable& BundleResourceLoader::coreStringTable() const {
+    loadMain();
+    return coreStrings_;
+}
+
+const UIStyleConfig& BundleResourceLoader::uiStyleConfig() const {
+    loadMain();
+    return uiStyle_;
+}
+
+const nlohmann::json& BundleResourceLoader::otherMainEntries() const {
+    loadMain();
+    return otherMainEntries_;
 }
 
 const nlohmann::json& BundleResourceLoader::resolvedTexts() const {
     std::call_once(textsOnce_, [this] {
         texts_ = nlohmann::json::object();
         const nlohmann::json file =
-            readObject(resourcePath(textEntry(mainConfiguration(), "textsFileName"), "texts"));
+            readObject(resourcePath(coreStringTable().textsFileName, "texts"));
         if (!file.is_object()) {
             return;
         }
@@ -152,7 +171,7 @@ const nlohmann::json& BundleResourceLoader::resolvedTexts() const {
 
 const nlohmann::json& BundleResourceLoader::listFile() const {
     std::call_once(listOnce_, [this] {
-        const auto path = resourcePath(textEntry(mainConfiguration(), "listFileName"), "list");
+        const auto path = resourcePath(coreStringTable().listFileName, "list");
         if (!path) {
             return;
         }
@@ -169,7 +188,7 @@ const nlohmann::json& BundleResourceLoader::listFile() const {
 std::string BundleResourceLoader::preferredTextLanguage() const {
     const std::vector<std::string> preferred = preferredLanguages_();
     return preferredTextLanguage(preferred.empty() ? std::string_view() : preferred.front(),
-                                 textEntry(mainConfiguration(), "supportedLanguages").value_or(""));
+                                 coreStringTable().supportedLanguages.value_or(""));
 }
 
 std::string BundleResourceLoader::preferredTextLanguage(std::string_view preferredLanguage,

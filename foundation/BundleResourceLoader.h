@@ -10,7 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/CoreStringTable.h"
 #include "foundation/ModelMapping.h"
+#include "foundation/UIStyleConfig.h"
 
 namespace sdk {
 
@@ -41,10 +43,16 @@ class BundleResourceLoader {
         return resourceBundlePath_;
     }
 
-    // A new model of the main configuration file.
+    // The two tables of the main configuration file, built together at first use; empty when
+    // the file is missing or broken.
+    const CoreStringTable& coreStringTable() const;
+    const UIStyleConfig& uiStyleConfig() const;
+    // A new model of the main configuration file's entries that neither table reads.
     template <MappedModel M>
     M configModel() const {
-        return modelFromJson<M>(mainConfiguration()).value_or(M{});
+        static_assert(!std::same_as<M, CoreStringTable> && !std::same_as<M, UIStyleConfig>,
+                      "the tables are kept: use coreStringTable() and uiStyleConfig()");
+        return modelFromJson<M>(otherMainEntries()).value_or(M{});
     }
     // A new model of the texts in the chosen language.
     template <MappedModel M>
@@ -57,8 +65,6 @@ class BundleResourceLoader {
         return modelsFromJson<M>(listFile()).value_or(std::vector<M>{});
     }
 
-    // The main configuration file's object; null when it is missing or broken.
-    const nlohmann::json& mainConfiguration() const;
     // For every key of the texts file whose value is an object holding the chosen language: the
     // key and that text. An object (empty when the file is missing or broken).
     const nlohmann::json& resolvedTexts() const;
@@ -82,12 +88,17 @@ class BundleResourceLoader {
     std::optional<std::filesystem::path> resourcePath(const std::optional<std::string>& name,
                                                       std::string_view role) const;
     nlohmann::json readObject(const std::optional<std::filesystem::path>& path) const;
+    // Reads the main file into the two tables and keeps the entries neither table reads.
+    void loadMain() const;
+    const nlohmann::json& otherMainEntries() const;
 
     std::optional<std::filesystem::path> resourceBundlePath_;
     LanguageSource preferredLanguages_;
 
     mutable std::once_flag mainOnce_;
-    mutable nlohmann::json main_;
+    mutable CoreStringTable coreStrings_;
+    mutable UIStyleConfig uiStyle_;
+    mutable nlohmann::json otherMainEntries_;
     mutable std::once_flag textsOnce_;
     mutable nlohmann::json texts_;
     mutable std::once_flag listOnce_;

@@ -22,8 +22,7 @@ const BundleResourceLoader& SDKConfig::loader() const {
 }
 
 const CoreStringTable& SDKConfig::strings() const {
-    std::call_once(stringsOnce_, [this] { strings_ = loader().configModel<CoreStringTable>(); });
-    return strings_;
+    return loader().coreStringTable();
 }
 
 const DialogTexts& SDKConfig::dialogTexts() const {

@@ -124,8 +124,6 @@ class SDKConfig {
     std::optional<std::string> bundleIdentifierOverride_;
     std::optional<std::string> appVersionOverride_;
 
-    mutable std::once_flag stringsOnce_;
-    mutable CoreStringTable strings_;
     mutable std::once_flag dialogTextsOnce_;
     mutable DialogTexts dialogTexts_;
 };

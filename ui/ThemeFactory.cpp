@@ -70,8 +70,7 @@ const UITexts& ThemeFactory::texts() {
 }
 
 const UIStyleConfig& ThemeFactory::style() {
-    static const UIStyleConfig model = BundleResourceLoader::shared().configModel<UIStyleConfig>();
-    return model;
+    return BundleResourceLoader::shared().uiStyleConfig();
 }
 
 void ThemeFactory::setDataSource(std::shared_ptr<const ThemeDataSource> source) {
