@@ -136,6 +136,37 @@ TEST_F(BundleResourceLoaderTest, ScrambledFilesOfSixteenBytesOrFewerGiveNothing)
     }
 }
 
+// The tables take their values out of the parsed file: an entry both read must reach both, and
+// what a table took is no longer there for other models.
+TEST_F(BundleResourceLoaderTest, BothTablesGetTheirEntriesAndOtherModelsTheRest) {
+    struct TakenEntry {
+        std::optional<std::string> defaultBaseURL;
+        static const FieldTable<TakenEntry>& fields() {
+            static const FieldTable<TakenEntry> table{
+                {"defaultBaseURL", &TakenEntry::defaultBaseURL}};
+            return table;
+        }
+    };
+    nlohmann::json main = kMain;
+    main["defaultBaseURL"] = "https://base.example";
+    main["minInputLength"] = 6;
+    main["logLineFormat"] = "%d %m";
+    writeScrambled(std::string(BundleResourceLoader::kMainFileName), main.dump());
+    const BundleResourceLoader once = loader();
+
+    EXPECT_EQ(once.coreStringTable().defaultBaseURL, "https://base.example");
+    EXPECT_EQ(once.uiStyleConfig().minInputLength, 6);
+    for (const StringModel* shared : {static_cast<const StringModel*>(&once.coreStringTable()),
+                                      static_cast<const StringModel*>(&once.uiStyleConfig())}) {
+        EXPECT_EQ(shared->logLineFormat, "%d %m");
+        EXPECT_EQ(shared->textsFileName, "texts.json");
+        EXPECT_EQ(shared->supportedLanguages, "en,zh,ru");
+    }
+    EXPECT_EQ(once.configModel<MainModel>().greeting, "hello");
+    EXPECT_EQ(once.configModel<MainModel>().size, 12.5);
+    EXPECT_FALSE(once.configModel<TakenEntry>().defaultBaseURL);
+}
+
 TEST_F(BundleResourceLoaderTest, WithoutAResourceBundleEveryModelIsEmpty) {
     const BundleResourceLoader none(std::nullopt, [] { return std::vector<std::string>{"en"}; });
     EXPECT_FALSE(none.configModel<MainModel>().greeting);
