@@ -42,6 +42,17 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+// Whether the table has a field of the key's name. `at` walks the table's names in order, so the
+// keys must come in name order too.
+template <class M>
+bool readsKey(const FieldTable<M>& table, std::size_t& at, std::string_view key) {
+    const std::vector<std::size_t>& byName = table.byName();
+    while (at < byName.size() && table[byName[at]].name() < key) {
+        ++at;
+    }
+    return at < byName.size() && table[byName[at]].name() == key;
+}
+
 }  // namespace
 
 const BundleResourceLoader& BundleResourceLoader::shared() {
@@ -123,10 +134,14 @@ void BundleResourceLoader::loadMain() const {
         coreStrings_ = modelFromJson<CoreStringTable>(std::move(main)).value_or(CoreStringTable{});
         uiStyle_ = modelFromJson<UIStyleConfig>(std::move(main)).value_or(UIStyleConfig{});
         static_cast<StringModel&>(uiStyle_) = static_cast<const StringModel&>(coreStrings_);
-        for (auto entry = main.begin(); entry != main.end();) {
-            const bool taken = CoreStringTable::fields().contains(entry.key()) ||
-                               UIStyleConfig::fields().contains(entry.key());
-            entry = taken ? main.erase(entry) : std::next(entry);
+        // What the tables took goes: one walk over the keys and both tables' names in name order.
+        auto& entries = main.get_ref<nlohmann::json::object_t&>();
+        std::size_t core = 0;
+        std::size_t style = 0;
+        for (auto entry = entries.begin(); entry != entries.end();) {
+            const bool taken = readsKey(CoreStringTable::fields(), core, entry->first) ||
+                               readsKey(UIStyleConfig::fields(), style, entry->first);
+            entry = taken ? entries.erase(entry) : std::next(entry);
         }
         otherMainEntries_ = std::move(main);
     });
