@@ -1,5 +1,7 @@
 #include "foundation/logging/LogFileWriter.h"
 
+#include "platform/runtime/FileDescriptorIO.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,20 +12,6 @@
 
 namespace sdk {
 namespace {
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 // Cuts the file back to just after its last line feed (to nothing when it has none).
 bool cutUnfinishedTail(int fd) {
@@ -95,7 +83,7 @@ bool LogFileWriter::append(const std::filesystem::path& file, std::string_view b
     if ((fd_ < 0 || path_ != file || !isStillLinked()) && !open(file)) {
         return false;
     }
-    if (!writeAll(fd_, bytes) || (synchronize && ::fdatasync(fd_) != 0)) {
+    if (!platform::writeAll(fd_, bytes) || (synchronize && ::fdatasync(fd_) != 0)) {
         // Part of the bytes may have reached the file; reopening cuts them off.
         close();
         return false;

@@ -1,5 +1,7 @@
 #include "platform/runtime/AtomicFile.h"
 
+#include "platform/runtime/FileDescriptorIO.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,20 +16,6 @@ namespace fs = std::filesystem;
 Error fileError(int code, const std::string& what, const fs::path& path) {
     return Error{"platform.file", code,
                  what + " " + path.string() + ": " + std::generic_category().message(code)};
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 // Makes a rename or unlink in the folder durable.
