@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <optional>
 #include <span>
 
@@ -12,6 +11,7 @@
 #include "foundation/Gzip.h"
 #include "tests/support/LoopbackHttpClient.h"
 #include "tests/support/PublisherServerProcess.h"
+#include "tests/support/WireConfig.h"
 
 namespace {
 
@@ -19,6 +19,7 @@ using nlohmann::json;
 using testsupport::HttpReply;
 using testsupport::LoopbackHttpClient;
 using testsupport::PublisherServerProcess;
+using testsupport::WireConfig;
 
 std::span<const std::uint8_t> bytesOf(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -40,8 +41,6 @@ std::string compressed(const std::string& text) {
 class PublisherServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::ifstream in(PublisherServerProcess::defaultConfig());
-        config_ = json::parse(in);
         server_.start();
         baseSalt_ = sdk::Digest::md5HexOfText(text("defaultBaseURL"));
         const json answer = callWithSalt(initPath(), {{"device_id", "device-1"}}, baseSalt_);
@@ -49,11 +48,8 @@ class PublisherServerTest : public ::testing::Test {
         salt_ = answer[text("sdkSchemePrefix")][text("initResponseValueKey")].get<std::string>();
     }
 
-    std::string text(const char* entry) const { return config_.at(entry).get<std::string>(); }
-    std::string path(const char* property) const {
-        return config_["serverEndpointPaths"][config_["endpointPathsKeyMap"][property]]
-            .get<std::string>();
-    }
+    static std::string text(const char* entry) { return WireConfig::text(entry); }
+    static std::string path(const char* property) { return WireConfig::serverPath(property); }
     std::string initPath() const { return text("hostURLFormat").substr(2); }
 
     std::string body(json params, std::optional<json> user = std::nullopt,
@@ -101,7 +97,6 @@ class PublisherServerTest : public ::testing::Test {
         return {{text("idKey"), user.at("id")}, {text("tokenKey"), user.at("token")}};
     }
 
-    json config_;
     PublisherServerProcess server_;
     std::string baseSalt_;
     std::string salt_;
@@ -109,7 +104,7 @@ class PublisherServerTest : public ::testing::Test {
 
 TEST_F(PublisherServerTest, InitHandsOutEndpointsSaltAndDeviceId) {
     const json answer = callWithSalt(initPath(), {{"device_id", ""}}, baseSalt_);
-    EXPECT_EQ(answer[text("initEndpointsKey")], config_["serverEndpointPaths"]);
+    EXPECT_EQ(answer[text("initEndpointsKey")], WireConfig::file()["serverEndpointPaths"]);
     EXPECT_EQ(answer[text("sdkSchemePrefix")][text("initResponseValueKey")], salt_);
     EXPECT_NE(salt_, baseSalt_);
     const std::string device = answer[text("deviceKey")][text("idKey")].get<std::string>();
