@@ -8,14 +8,17 @@
 #include "core/Corvantis.h"
 #include "core/SDKManager.h"
 #include "core/network/APIClient.h"
-#include "core/network/ResponseValue.h"
 #include "foundation/AppInfo.h"
 #include "foundation/NetworkMonitor.h"
 #include "foundation/SDKConfig.h"
 #include "foundation/logging/LogSetup.h"
 #include "foundation/logging/SDKLogger.h"
+#include "platform/runtime/JsonLookup.h"
 
 namespace sdk {
+
+using platform::textAt;
+using platform::valueAt;
 namespace {
 
 // The keys under which the life cycle hands over the URL that opened the app.

@@ -17,14 +17,17 @@
 #include "core/WebBridgeHandler.h"
 #include "core/network/APIClient.h"
 #include "core/network/APIError.h"
-#include "core/network/ResponseValue.h"
 #include "foundation/Digest.h"
 #include "foundation/EmptyValue.h"
 #include "foundation/SDKConfig.h"
 #include "foundation/logging/SDKLogger.h"
+#include "platform/runtime/JsonLookup.h"
 #include "platform/runtime/MainLoop.h"
 
 namespace sdk {
+
+using platform::textAt;
+using platform::valueAt;
 namespace {
 
 // The lower-case hex MD5 digest of the password as typed.

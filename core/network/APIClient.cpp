@@ -11,15 +11,18 @@
 #include "core/network/APIError.h"
 #include "core/network/HTTPTransport.h"
 #include "core/network/HostRotation.h"
-#include "core/network/ResponseValue.h"
 #include "foundation/ConfigFormat.h"
 #include "foundation/Digest.h"
 #include "foundation/EmptyValue.h"
 #include "foundation/NetworkMonitor.h"
 #include "foundation/SDKConfig.h"
+#include "platform/runtime/JsonLookup.h"
 #include "platform/runtime/MainLoop.h"
 
 namespace sdk {
+
+using platform::textAt;
+using platform::valueAt;
 namespace {
 
 using namespace std::chrono_literals;

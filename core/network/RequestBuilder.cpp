@@ -15,6 +15,7 @@
 #include "foundation/SDKConfig.h"
 #include "foundation/logging/LogPrettyPrinter.h"
 #include "foundation/logging/SDKLogger.h"
+#include "platform/runtime/JsonLookup.h"
 
 namespace sdk {
 namespace {
@@ -24,9 +25,8 @@ std::string entry(const std::optional<std::string>& value) {
 }
 
 // The text under the key, or the empty text.
-std::string textAt(const nlohmann::json& object, const std::string& key) {
-    const auto found = object.find(key);
-    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+std::string textOrEmptyAt(const nlohmann::json& object, const std::string& key) {
+    return platform::textAt(object, key).value_or("");
 }
 
 const LogPrettyPrinter& printer() {
@@ -119,9 +119,9 @@ void RequestBuilder::send(Call call) {
 
 void RequestBuilder::handleResponse(Call call, nlohmann::json response) {
     const auto& strings = config_.strings();
-    const std::string status = textAt(response, entry(strings.statusKey));
+    const std::string status = textOrEmptyAt(response, entry(strings.statusKey));
     if (!status.empty() && status == entry(strings.statusRedirect)) {
-        std::string target = textAt(response, entry(strings.urlKey));
+        std::string target = textOrEmptyAt(response, entry(strings.urlKey));
         if (target.empty()) {
             fail(call, APIError::make(APIError::kUnknownStatus));
         } else if (call.redirects >= kMaxRedirects) {
@@ -132,9 +132,9 @@ void RequestBuilder::handleResponse(Call call, nlohmann::json response) {
             send(std::move(call));
         }
     } else if (!status.empty() && status == entry(strings.statusError)) {
-        fail(call, APIError::serverError(textAt(response, entry(strings.messageKey))));
+        fail(call, APIError::serverError(textOrEmptyAt(response, entry(strings.messageKey))));
     } else if (!status.empty() && status == entry(strings.statusSuccess)) {
-        const std::string alert = textAt(response, entry(strings.alertMessageKey));
+        const std::string alert = textOrEmptyAt(response, entry(strings.alertMessageKey));
         if (call.success) {
             call.success(std::move(response));
         }

@@ -2,20 +2,13 @@
 
 #include "platform/device/Locale.h"
 #include "platform/runtime/AtomicFile.h"
+#include "platform/runtime/JsonLookup.h"
 
 #include <iostream>
 
 namespace platform {
 
 namespace {
-
-std::optional<std::string> textAt(const nlohmann::json& object, const std::string& key) {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string()) {
-        return std::nullopt;
-    }
-    return found->get<std::string>();
-}
 
 nlohmann::json localizedInfo(const std::filesystem::path& bundle, const std::string& language) {
     const auto file = bundle / (language + ".lproj") / "InfoPlist.json";

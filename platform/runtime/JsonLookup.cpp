@@ -1,6 +1,6 @@
-#include "core/network/ResponseValue.h"
+#include "platform/runtime/JsonLookup.h"
 
-namespace sdk {
+namespace platform {
 
 const nlohmann::json& valueAt(const nlohmann::json& object, const std::string& key) {
     static const nlohmann::json none;
@@ -19,4 +19,4 @@ std::optional<std::string> textAt(const nlohmann::json& object, const std::strin
     return value.get<std::string>();
 }
 
-}  // namespace sdk
+}  // namespace platform
