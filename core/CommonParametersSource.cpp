@@ -1,6 +1,7 @@
 #include "core/CommonParametersSource.h"
 
 #include "foundation/AppInfo.h"
+#include "foundation/ConfigEntry.h"
 #include "foundation/EmptyValue.h"
 #include "foundation/SDKConfig.h"
 #include "platform/device/AdvertisingIdentifier.h"
@@ -10,13 +11,9 @@
 namespace sdk {
 namespace {
 
-std::string entry(const std::optional<std::string>& value) {
-    return value.value_or("");
-}
-
 // The keychain item of the device identifier: the app's bundle identifier as the service.
 std::string deviceItemAccount() {
-    return entry(SDKConfig::shared().strings().deviceKey);
+    return entryText(SDKConfig::shared().strings().deviceKey);
 }
 
 std::string overridden(const std::optional<std::string>& override, std::string own) {

@@ -7,6 +7,7 @@
 
 #include "core/AlertPresenter.h"
 #include "core/SDKManager.h"
+#include "foundation/ConfigEntry.h"
 #include "foundation/SDKConfig.h"
 #include "foundation/logging/SDKLogger.h"
 #include "platform/runtime/MainLoop.h"
@@ -24,16 +25,12 @@ enum ActionCode : long {
     kStartPush = 8,
 };
 
-std::string text(const std::optional<std::string>& value) {
-    return value.value_or("");
-}
-
 }  // namespace
 
 ServerActionHandler::ServerActionHandler(SDKManager& manager) : manager_(manager) {}
 
 std::vector<NoticeModel> ServerActionHandler::noticesOfResponse(const nlohmann::json& response) {
-    const std::string key = text(SDKConfig::shared().strings().actionListKey);
+    const std::string key = entryText(SDKConfig::shared().strings().actionListKey);
     if (!response.is_object() || !response.contains(key) || !response[key].is_array()) {
         return {};
     }
@@ -93,13 +90,13 @@ void ServerActionHandler::logNotice(const NoticeModel& /*notice*/) {
 }
 
 void ServerActionHandler::alertThenQuit(const NoticeModel& notice) {
-    afterAlertDelay([this, message = text(notice.text)] {
+    afterAlertDelay([this, message = entryText(notice.text)] {
         auto presenter = AlertPresenter::installed();
         if (!presenter) {
             SDK_LOG(LogLevels::kStep, SDKConfig::shared().strings().alertNotShownLogText, message);
             return;
         }
-        presenter->showAlert(text(SDKConfig::shared().dialogTexts().alertTitle), message, {},
+        presenter->showAlert(entryText(SDKConfig::shared().dialogTexts().alertTitle), message, {},
                              [this](int) { terminator_(0); });
     });
 }
@@ -109,39 +106,39 @@ void ServerActionHandler::promptUpdate(const NoticeModel& notice) {
         auto presenter = AlertPresenter::installed();
         if (!presenter) {
             SDK_LOG(LogLevels::kStep, SDKConfig::shared().strings().alertNotShownLogText,
-                    text(notice.text));
+                    entryText(notice.text));
             return;
         }
         const auto& dialogs = SDKConfig::shared().dialogTexts();
-        std::vector<std::string> buttons{text(dialogs.updateButtonTitle)};
+        std::vector<std::string> buttons{entryText(dialogs.updateButtonTitle)};
         if (!notice.flag) {
-            buttons.push_back(text(dialogs.updateLaterButtonTitle));
+            buttons.push_back(entryText(dialogs.updateLaterButtonTitle));
         }
         std::weak_ptr<char> alive = alive_;
-        presenter->showAlert(text(dialogs.updateTitle), text(notice.text), std::move(buttons),
-                             [this, alive, notice](int index) {
+        presenter->showAlert(entryText(dialogs.updateTitle), entryText(notice.text),
+                             std::move(buttons), [this, alive, notice](int index) {
                                  if (index != 0 || alive.expired()) {
                                      return;
                                  }
                                  // The prompt comes back until the app is updated.
                                  promptUpdate(notice);
-                                 manager_.openLink(text(notice.targetURL));
+                                 manager_.openLink(entryText(notice.targetURL));
                              });
     });
 }
 
 void ServerActionHandler::disableSDK(const NoticeModel& notice) {
     SDK_LOG(LogLevels::kDetail, SDKConfig::shared().strings().serverActionLogText2,
-            text(notice.targetURL));
+            entryText(notice.targetURL));
     manager_.config().setSdkDisabled(true);
     manager_.clearHostDelegate();
-    manager_.showPanelWebPageInDetachedWindow(text(notice.targetURL));
+    manager_.showPanelWebPageInDetachedWindow(entryText(notice.targetURL));
 }
 
 void ServerActionHandler::showPage(const NoticeModel& notice) {
     SDK_LOG(LogLevels::kDetail, SDKConfig::shared().strings().serverActionLogText3,
-            text(notice.targetURL));
-    manager_.showPanelWebPage(text(notice.targetURL));
+            entryText(notice.targetURL));
+    manager_.showPanelWebPage(entryText(notice.targetURL));
 }
 
 void ServerActionHandler::showBindPhone(const NoticeModel& notice) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/ConfigEntry.h"
 #include "foundation/SDKConfig.h"
 #include "platform/runtime/UserDefaults.h"
 
@@ -12,14 +13,10 @@ const CoreStringTable& strings() {
     return SDKConfig::shared().strings();
 }
 
-std::string entry(const std::optional<std::string>& value) {
-    return value.value_or("");
-}
-
 // The user's dictionary as it is stored: without the new-user entry.
 nlohmann::json storedForm(const UserAccount& user) {
     nlohmann::json stored = toJson(user);
-    stored.erase(entry(strings().isNewUserKey));
+    stored.erase(entryText(strings().isNewUserKey));
     return stored;
 }
 
@@ -45,7 +42,7 @@ SessionStore::SessionStore(platform::UserDefaults& defaults) : defaults_(default
 
 std::optional<UserAccount> SessionStore::currentUser() {
     if (!current_) {
-        if (auto stored = defaults_.getJson(entry(strings().currentUserDefaultsKey))) {
+        if (auto stored = defaults_.getJson(entryText(strings().currentUserDefaultsKey))) {
             current_ = modelFromJson<UserAccount>(*stored);
         }
     }
@@ -55,36 +52,36 @@ std::optional<UserAccount> SessionStore::currentUser() {
 void SessionStore::saveCurrentUser(const UserAccount& user) {
     current_ = user;
     current_->isNewUser = false;
-    defaults_.setJson(entry(strings().currentUserDefaultsKey), storedForm(user));
+    defaults_.setJson(entryText(strings().currentUserDefaultsKey), storedForm(user));
 }
 
 void SessionStore::clearCurrentUser() {
     current_.reset();
-    defaults_.remove(entry(strings().currentUserDefaultsKey));
+    defaults_.remove(entryText(strings().currentUserDefaultsKey));
 }
 
 std::optional<nlohmann::json> SessionStore::loginCallbackPayload() const {
-    const auto stored = defaults_.getJson(entry(strings().currentUserDefaultsKey));
+    const auto stored = defaults_.getJson(entryText(strings().currentUserDefaultsKey));
     if (!stored || !stored->is_object()) {
         return std::nullopt;
     }
     nlohmann::json payload = nlohmann::json::object();
     for (const auto* key : {&strings().idKey, &strings().nameKey, &strings().tokenKey}) {
-        const auto found = stored->find(entry(*key));
+        const auto found = stored->find(entryText(*key));
         if (found != stored->end() && !found->is_null()) {
-            payload[entry(*key)] = *found;
+            payload[entryText(*key)] = *found;
         }
     }
     return payload;
 }
 
 nlohmann::json SessionStore::savedList() const {
-    auto list = defaults_.getJson(entry(strings().savedAccountsDefaultsKey));
+    auto list = defaults_.getJson(entryText(strings().savedAccountsDefaultsKey));
     return list && list->is_array() ? std::move(*list) : nlohmann::json::array();
 }
 
 bool SessionStore::writeSavedList(const nlohmann::json& list) {
-    return defaults_.setJson(entry(strings().savedAccountsDefaultsKey), list);
+    return defaults_.setJson(entryText(strings().savedAccountsDefaultsKey), list);
 }
 
 bool SessionStore::upsertSavedAccount(const UserAccount& user) {

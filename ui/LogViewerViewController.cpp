@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/ConfigEntry.h"
 #include "foundation/logging/LogSetup.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/AlertView.h"
@@ -25,10 +26,6 @@ constexpr double kItemWidth = 40;
 LogViewerViewController::ShareHandler& shareHandler() {
     static LogViewerViewController::ShareHandler handler;
     return handler;
-}
-
-std::string entry(const std::optional<std::string>& value) {
-    return value.value_or("");
 }
 
 // The bar's symbols, drawn as template images so that they take the bar's tint.
@@ -106,7 +103,7 @@ LogViewerViewController::LogViewerViewController(std::shared_ptr<FileLogDestinat
 
 void LogViewerViewController::viewDidLoad() {
     ViewController::viewDidLoad();
-    setTitle(entry(ThemeFactory::style().logViewerTitle));
+    setTitle(entryText(ThemeFactory::style().logViewerTitle));
     const auto& root = view();
     root->setBackgroundColor(Color::white());
     buildBar();
@@ -141,7 +138,7 @@ void LogViewerViewController::buildBar() {
     bar_->addSubview(titleLabel_);
 
     auto cancel = barItem("logViewer.cancel", bar_->tintColor());
-    cancel->setTitle(entry(ThemeFactory::style().logViewerCancelTitle));
+    cancel->setTitle(entryText(ThemeFactory::style().logViewerCancelTitle));
     cancel->onTap([this] {
         // The navigation controller around the viewer is what was presented.
         ViewController* presented = navigationController();
@@ -211,19 +208,19 @@ void LogViewerViewController::chooseDate() {
     const UIStyleConfig& style = ThemeFactory::style();
     std::vector<LogViewerModel::DayChoice> choices = model_.dayChoices();
     if (choices.size() < 2) {  // only "all days": there is no file
-        AlertView::showWithTitle(entry(style.logViewerNoFilesTitle),
-                                 entry(style.logViewerEmptyText), {entry(style.logViewerOKTitle)},
-                                 nullptr);
+        AlertView::showWithTitle(entryText(style.logViewerNoFilesTitle),
+                                 entryText(style.logViewerEmptyText),
+                                 {entryText(style.logViewerOKTitle)}, nullptr);
         return;
     }
     std::vector<std::string> titles;
     for (const auto& choice : choices) {
         titles.push_back(choice.title);
     }
-    titles.push_back(entry(style.logViewerCancelTitle));
+    titles.push_back(entryText(style.logViewerCancelTitle));
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
     AlertView::showWithTitle(
-        entry(style.logViewerChooseDateTitle), "", titles,
+        entryText(style.logViewerChooseDateTitle), "", titles,
         [weakSelf, choices = std::move(choices)](int index) {
             auto self = std::static_pointer_cast<LogViewerViewController>(weakSelf.lock());
             if (!self || index < 0 || static_cast<std::size_t>(index) >= choices.size()) {
@@ -241,19 +238,19 @@ void LogViewerViewController::shareLogs() {
     const UIStyleConfig& style = ThemeFactory::style();
     std::vector<LogViewerModel::FileChoice> files = model_.fileChoices();
     if (files.empty()) {
-        AlertView::showWithTitle(entry(style.logViewerNoFilesTitle),
-                                 entry(style.logViewerNoFilesToShareMessage),
-                                 {entry(style.logViewerOKTitle)}, nullptr);
+        AlertView::showWithTitle(entryText(style.logViewerNoFilesTitle),
+                                 entryText(style.logViewerNoFilesToShareMessage),
+                                 {entryText(style.logViewerOKTitle)}, nullptr);
         return;
     }
-    std::vector<std::string> titles{entry(style.logViewerShareAllTitle)};
+    std::vector<std::string> titles{entryText(style.logViewerShareAllTitle)};
     for (const auto& file : files) {
         titles.push_back(file.title);
     }
-    titles.push_back(entry(style.logViewerCancelTitle));
+    titles.push_back(entryText(style.logViewerCancelTitle));
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
     AlertView::showWithTitle(
-        entry(style.logViewerShareTitle), "", titles,
+        entryText(style.logViewerShareTitle), "", titles,
         [weakSelf, files = std::move(files)](int index) {
             auto self = std::static_pointer_cast<LogViewerViewController>(weakSelf.lock());
             if (!self) {

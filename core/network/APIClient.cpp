@@ -11,6 +11,7 @@
 #include "core/network/APIError.h"
 #include "core/network/HTTPTransport.h"
 #include "core/network/HostRotation.h"
+#include "foundation/ConfigEntry.h"
 #include "foundation/ConfigFormat.h"
 #include "foundation/Digest.h"
 #include "foundation/EmptyValue.h"
@@ -28,10 +29,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kOrderStatusRetryDelay = 2000ms;
-
-std::string entry(const std::optional<std::string>& value) {
-    return value.value_or("");
-}
 
 std::string nowSeconds() {
     return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
@@ -72,7 +69,7 @@ std::variant<std::string, platform::Error> APIClient::urlFor(std::string_view pa
     if (auto* error = std::get_if<platform::Error>(&path)) {
         return std::move(*error);
     }
-    return ConfigFormat::format(entry(config_.strings().apiURLFormat),
+    return ConfigFormat::format(entryText(config_.strings().apiURLFormat),
                                 {hosts_.currentHost(), std::get<std::string>(path)});
 }
 
@@ -102,9 +99,9 @@ void APIClient::requestInit(Success success, Failure failure) {
 void APIClient::sendInit(std::shared_ptr<InitSequence> sequence) {
     const auto& strings = config_.strings();
     nlohmann::json params = commonParameters();
-    params[entry(strings.deviceKey)][entry(strings.initDeviceValueKey)] =
+    params[entryText(strings.deviceKey)][entryText(strings.initDeviceValueKey)] =
         toJson(DeviceInfoSource::current());
-    const long retryCode = std::strtol(entry(strings.retryErrorCode).c_str(), nullptr, 10);
+    const long retryCode = std::strtol(entryText(strings.retryErrorCode).c_str(), nullptr, 10);
     std::weak_ptr<char> alive = alive_;
     requestURL(
         hosts_.currentURL(), std::move(params),
@@ -144,28 +141,29 @@ void APIClient::sendInit(std::shared_ptr<InitSequence> sequence) {
 void APIClient::handleInitSuccess(const nlohmann::json& response) {
     const auto& strings = config_.strings();
     if (auto paths =
-            modelFromJson<EndpointPaths>(valueAt(response, entry(strings.initEndpointsKey)))) {
+            modelFromJson<EndpointPaths>(valueAt(response, entryText(strings.initEndpointsKey)))) {
         config_.setEndpointPaths(std::move(paths));
     }
-    const auto& salt = valueAt(valueAt(response, entry(strings.sdkSchemePrefix)),
-                               entry(strings.initResponseValueKey));
+    const auto& salt = valueAt(valueAt(response, entryText(strings.sdkSchemePrefix)),
+                               entryText(strings.initResponseValueKey));
     if (isNotEmptyValue(salt)) {
         config_.setBaseURLHash(salt.get<std::string>());
     }
-    const auto& device = valueAt(valueAt(response, entry(strings.deviceKey)), entry(strings.idKey));
+    const auto& device =
+        valueAt(valueAt(response, entryText(strings.deviceKey)), entryText(strings.idKey));
     if (isNotEmptyValue(device)) {
         CommonParametersSource::setDeviceIdentifier(device.get<std::string>());
     }
     if (auto switches = modelFromJson<FeatureSwitches>(
-            valueAt(response, entry(strings.initFeatureSwitchesKey)))) {
+            valueAt(response, entryText(strings.initFeatureSwitchesKey)))) {
         config_.setFeatureSwitches(std::move(*switches));
     }
     if (auto extra = modelFromJson<InitConfigExtraInfo>(
-            valueAt(response, entry(strings.initExtraInfoKey)))) {
+            valueAt(response, entryText(strings.initExtraInfoKey)))) {
         config_.setInitExtraInfo(std::move(extra));
     }
-    if (auto partners =
-            modelFromJson<ServerStrings>(valueAt(response, entry(strings.initServerStringsKey)))) {
+    if (auto partners = modelFromJson<ServerStrings>(
+            valueAt(response, entryText(strings.initServerStringsKey)))) {
         config_.setServerStrings(std::move(*partners));
     }
 }
@@ -173,7 +171,7 @@ void APIClient::handleInitSuccess(const nlohmann::json& response) {
 // Logins.
 
 std::optional<UserAccount> APIClient::userIn(const nlohmann::json& response) const {
-    return modelFromJson<UserAccount>(valueAt(response, entry(config_.strings().userKey)));
+    return modelFromJson<UserAccount>(valueAt(response, entryText(config_.strings().userKey)));
 }
 
 RequestBuilder::Success APIClient::storingUser(std::optional<std::string> sentDigest,
@@ -251,8 +249,8 @@ nlohmann::json APIClient::accountParameters(const std::string& account,
                                             const std::string& passwordDigest) const {
     const auto& strings = config_.strings();
     nlohmann::json params = commonParameters();
-    params[entry(strings.accountNameKey)] = account;
-    params[entry(strings.passwordKey)] = passwordDigest;
+    params[entryText(strings.accountNameKey)] = account;
+    params[entryText(strings.passwordKey)] = passwordDigest;
     return params;
 }
 
@@ -277,9 +275,9 @@ nlohmann::json APIClient::partnerParameters(const std::optional<std::string>& pl
                                             nlohmann::json credentials) const {
     const auto& strings = config_.strings();
     nlohmann::json params = commonParameters();
-    params[entry(strings.thirdPartyLoginKey)] = {
-        {entry(strings.loginPlatformKey), entry(platform)},
-        {entry(strings.userKey), std::move(credentials)},
+    params[entryText(strings.thirdPartyLoginKey)] = {
+        {entryText(strings.loginPlatformKey), entryText(platform)},
+        {entryText(strings.userKey), std::move(credentials)},
     };
     return params;
 }
@@ -287,7 +285,7 @@ nlohmann::json APIClient::partnerParameters(const std::optional<std::string>& pl
 nlohmann::json APIClient::partnerCredentials(const std::string& userId,
                                              const std::string& token) const {
     const auto& strings = config_.strings();
-    return {{entry(strings.idKey), userId}, {entry(strings.tokenKey), token}};
+    return {{entryText(strings.idKey), userId}, {entryText(strings.tokenKey), token}};
 }
 
 nlohmann::json APIClient::facebookParameters(const std::string& userId, const std::string& token,
@@ -295,8 +293,8 @@ nlohmann::json APIClient::facebookParameters(const std::string& userId, const st
                                              const std::string& nonce) const {
     const auto& strings = config_.strings();
     nlohmann::json credentials = partnerCredentials(userId, token);
-    credentials[entry(strings.authTokenKey)] = authToken;
-    credentials[entry(strings.nonceKey)] = nonce;
+    credentials[entryText(strings.authTokenKey)] = authToken;
+    credentials[entryText(strings.nonceKey)] = nonce;
     return partnerParameters(strings.loginPlatformFacebook, std::move(credentials));
 }
 
@@ -304,9 +302,9 @@ nlohmann::json APIClient::phoneCodeParameters(const std::string& phone, const st
                                               const std::string& areaCode) const {
     const auto& strings = config_.strings();
     nlohmann::json params = commonParameters();
-    params[entry(strings.phoneKey)] = phone;
-    params[entry(strings.smsCodeKey)] = code;
-    params[entry(strings.areaCodeKey)] = areaCode;
+    params[entryText(strings.phoneKey)] = phone;
+    params[entryText(strings.smsCodeKey)] = code;
+    params[entryText(strings.areaCodeKey)] = areaCode;
     return params;
 }
 
@@ -352,7 +350,7 @@ void APIClient::phoneLogin(const std::string& phone, const std::string& code,
                            Success success, Failure failure) {
     nlohmann::json params = phoneCodeParameters(phone, code, areaCode);
     if (account) {
-        params[entry(config_.strings().accountNameKey)] = *account;
+        params[entryText(config_.strings().accountNameKey)] = *account;
     }
     Success storing = storingUser(std::nullopt, success, failure);
     // A phone with several accounts answers with their list for the chooser; nobody logs in.
@@ -376,7 +374,7 @@ void APIClient::phoneLogin(const std::string& phone, const std::string& code,
 
 RequestBuilder::Success APIClient::updatingUser(Success success) {
     return [this, success = std::move(success)](nlohmann::json response) {
-        const auto& object = valueAt(response, entry(config_.strings().userKey));
+        const auto& object = valueAt(response, entryText(config_.strings().userKey));
         auto user = sessions_.currentUser();
         if (user && object.is_object()) {
             nlohmann::json merged = toJson(*user);
@@ -414,9 +412,9 @@ void APIClient::sendCode(const std::string& type, const std::string& phone,
                          const std::string& areaCode, Success success, Failure failure) {
     const auto& strings = config_.strings();
     nlohmann::json params = commonParameters();
-    params[entry(strings.phoneKey)] = phone;
-    params[entry(strings.smsTypeKey)] = type;
-    params[entry(strings.areaCodeKey)] = areaCode;
+    params[entryText(strings.phoneKey)] = phone;
+    params[entryText(strings.smsTypeKey)] = type;
+    params[entryText(strings.areaCodeKey)] = areaCode;
     post("sendSmsCodePath", std::move(params), std::move(success), std::move(failure));
 }
 
@@ -424,12 +422,12 @@ void APIClient::resetPassword(const std::string& phone, const std::string& code,
                               const std::string& areaCode, const std::string& newPasswordDigest,
                               Success success, Failure failure) {
     nlohmann::json params = phoneCodeParameters(phone, code, areaCode);
-    params[entry(config_.strings().newPasswordKey)] = newPasswordDigest;
+    params[entryText(config_.strings().newPasswordKey)] = newPasswordDigest;
     Success updating = [this, newPasswordDigest,
                         success = std::move(success)](nlohmann::json response) {
         const auto& strings = config_.strings();
         const auto& name =
-            valueAt(valueAt(response, entry(strings.userKey)), entry(strings.nameKey));
+            valueAt(valueAt(response, entryText(strings.userKey)), entryText(strings.nameKey));
         if (name.is_string()) {
             if (auto saved = sessions_.savedAccountWithName(name.get<std::string>())) {
                 saved->password = newPasswordDigest;
@@ -453,8 +451,8 @@ void APIClient::changePassword(const std::string& oldPasswordDigest,
                                Failure failure) {
     const auto& strings = config_.strings();
     nlohmann::json params = commonParameters();
-    params[entry(strings.oldPasswordKey)] = oldPasswordDigest;
-    params[entry(strings.newPasswordKey)] = newPasswordDigest;
+    params[entryText(strings.oldPasswordKey)] = oldPasswordDigest;
+    params[entryText(strings.newPasswordKey)] = newPasswordDigest;
     Success relogin = updatingCurrentUser(
         [newPasswordDigest](UserAccount& user) { user.password = newPasswordDigest; },
         [this, success = std::move(success), failure](nlohmann::json) {
@@ -483,8 +481,8 @@ void APIClient::reportWithType(const std::string& type, const nlohmann::json& va
                                Success success, Failure failure) {
     const auto& strings = config_.strings();
     nlohmann::json params = commonParameters();
-    params[entry(strings.typeKey)] = type;
-    params[entry(strings.reportValueKey)] = value;
+    params[entryText(strings.typeKey)] = type;
+    params[entryText(strings.reportValueKey)] = value;
     post("reportPath", std::move(params), resultList(std::move(success)), std::move(failure));
 }
 
@@ -492,23 +490,23 @@ void APIClient::queryWithType(const std::string& type, const nlohmann::json& val
                               const nlohmann::json& item, Success success, Failure failure) {
     const auto& strings = config_.strings();
     nlohmann::json params = commonParameters();
-    params[entry(strings.typedQueryKey1)] = type;
-    params[entry(strings.typedQueryKey2)] = value;
-    params[entry(strings.typedQueryKey3)] = nlohmann::json::array({item});
+    params[entryText(strings.typedQueryKey1)] = type;
+    params[entryText(strings.typedQueryKey2)] = value;
+    params[entryText(strings.typedQueryKey3)] = nlohmann::json::array({item});
     post("reportQueryPath", std::move(params), resultList(std::move(success)), std::move(failure));
 }
 
 RequestBuilder::Success APIClient::resultList(Success success) {
     return [this, success = std::move(success)](nlohmann::json response) {
         if (success) {
-            success(valueAt(response, entry(config_.strings().reportResultListKey)));
+            success(valueAt(response, entryText(config_.strings().reportResultListKey)));
         }
     };
 }
 
 void APIClient::uploadAttributionValue(const std::string& value) {
     nlohmann::json params = commonParameters();
-    params[entry(config_.strings().attributionValueKey)] = value;
+    params[entryText(config_.strings().attributionValueKey)] = value;
     post("attributionValuePath", std::move(params), nullptr, nullptr);
 }
 
@@ -528,15 +526,15 @@ void APIClient::queryOrderStatus(bool fromWebPage, const std::string& orderNumbe
                                  Failure failure, unsigned retryCount, unsigned attempt) {
     const auto& strings = config_.strings();
     nlohmann::json params;
-    params[entry(strings.idKey)] = orderNumber;
+    params[entryText(strings.idKey)] = orderNumber;
     // Where the order came from: 1 a web page, 0 the game.
-    params[entry(strings.orderQueryExtraKey)] = fromWebPage ? 1 : 0;
+    params[entryText(strings.orderQueryExtraKey)] = fromWebPage ? 1 : 0;
     std::weak_ptr<char> alive = alive_;
     Success polling = [this, alive, fromWebPage, orderNumber, success, failure, retryCount,
                        attempt](nlohmann::json response) {
         const auto& strings = config_.strings();
-        const auto& status = valueAt(valueAt(response, entry(strings.responseDataKey)),
-                                     entry(strings.orderStatusKey));
+        const auto& status = valueAt(valueAt(response, entryText(strings.responseDataKey)),
+                                     entryText(strings.orderStatusKey));
         const long code = status.is_number() ? status.get<long>() : 0;
         const bool settled = code == 1 || code == -1;
         if (settled || attempt + 1 >= retryCount) {

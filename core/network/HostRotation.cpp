@@ -3,21 +3,15 @@
 #include <stdexcept>
 #include <utility>
 
+#include "foundation/ConfigEntry.h"
 #include "foundation/ConfigFormat.h"
 #include "foundation/SDKConfig.h"
 #include "platform/runtime/UserDefaults.h"
 
 namespace sdk {
-namespace {
-
-std::string entry(const std::optional<std::string>& value) {
-    return value.value_or("");
-}
-
-}  // namespace
 
 HostRotation& HostRotation::shared() {
-    static HostRotation rotation({entry(SDKConfig::shared().strings().initialHostURL)},
+    static HostRotation rotation({entryText(SDKConfig::shared().strings().initialHostURL)},
                                  platform::UserDefaults::standard());
     return rotation;
 }
@@ -30,7 +24,7 @@ HostRotation::HostRotation(std::vector<std::string> hosts, platform::UserDefault
 }
 
 std::string HostRotation::currentURL() const {
-    return ConfigFormat::format(entry(SDKConfig::shared().strings().hostURLFormat),
+    return ConfigFormat::format(entryText(SDKConfig::shared().strings().hostURLFormat),
                                 {currentHost()});
 }
 
@@ -39,12 +33,12 @@ void HostRotation::advance() {
 }
 
 void HostRotation::saveIndex() {
-    defaults_.setInteger(entry(SDKConfig::shared().strings().hostRotationDefaultsKey),
+    defaults_.setInteger(entryText(SDKConfig::shared().strings().hostRotationDefaultsKey),
                          static_cast<std::int64_t>(index_));
 }
 
 std::int64_t HostRotation::storedIndex() const {
-    return defaults_.getInteger(entry(SDKConfig::shared().strings().hostRotationDefaultsKey))
+    return defaults_.getInteger(entryText(SDKConfig::shared().strings().hostRotationDefaultsKey))
         .value_or(0);
 }
 

@@ -8,6 +8,7 @@
 #include "core/SessionStore.h"
 #include "core/network/APIError.h"
 #include "core/network/HTTPTransport.h"
+#include "foundation/ConfigEntry.h"
 #include "foundation/ConfigFormat.h"
 #include "foundation/Digest.h"
 #include "foundation/EmptyValue.h"
@@ -19,10 +20,6 @@
 
 namespace sdk {
 namespace {
-
-std::string entry(const std::optional<std::string>& value) {
-    return value.value_or("");
-}
 
 // The text under the key, or the empty text.
 std::string textOrEmptyAt(const nlohmann::json& object, const std::string& key) {
@@ -47,11 +44,11 @@ nlohmann::json RequestBuilder::parametersWithSession(nlohmann::json params) cons
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
                              std::chrono::system_clock::now().time_since_epoch())
                              .count();
-    params[entry(strings.timestampKey)] = std::to_string(seconds);
+    params[entryText(strings.timestampKey)] = std::to_string(seconds);
     if (const auto user = sessions_.currentUser()) {
-        params[entry(strings.userKey)] = {
-            {entry(strings.tokenKey), user->token.value_or("")},
-            {entry(strings.idKey), user->userId.value_or("")},
+        params[entryText(strings.userKey)] = {
+            {entryText(strings.tokenKey), user->token.value_or("")},
+            {entryText(strings.idKey), user->userId.value_or("")},
         };
     }
     return params;
@@ -66,11 +63,11 @@ std::variant<HTTPRequest, platform::Error> RequestBuilder::requestWithURL(
     }
     const std::string signature = Digest::md5HexWithSalt(*body, config_.baseURLHash());
     HTTPRequest request;
-    request.url =
-        std::string(url) + ConfigFormat::format(entry(strings.signatureQueryFormat), {signature});
-    request.method = entry(strings.httpMethod);
-    request.headers = {{entry(strings.firstHeaderName), entry(strings.firstHeaderValue)},
-                       {entry(strings.secondHeaderName), entry(strings.secondHeaderValue)}};
+    request.url = std::string(url) +
+                  ConfigFormat::format(entryText(strings.signatureQueryFormat), {signature});
+    request.method = entryText(strings.httpMethod);
+    request.headers = {{entryText(strings.firstHeaderName), entryText(strings.firstHeaderValue)},
+                       {entryText(strings.secondHeaderName), entryText(strings.secondHeaderValue)}};
     request.body = std::move(*body);
     return request;
 }
@@ -119,9 +116,9 @@ void RequestBuilder::send(Call call) {
 
 void RequestBuilder::handleResponse(Call call, nlohmann::json response) {
     const auto& strings = config_.strings();
-    const std::string status = textOrEmptyAt(response, entry(strings.statusKey));
-    if (!status.empty() && status == entry(strings.statusRedirect)) {
-        std::string target = textOrEmptyAt(response, entry(strings.urlKey));
+    const std::string status = textOrEmptyAt(response, entryText(strings.statusKey));
+    if (!status.empty() && status == entryText(strings.statusRedirect)) {
+        std::string target = textOrEmptyAt(response, entryText(strings.urlKey));
         if (target.empty()) {
             fail(call, APIError::make(APIError::kUnknownStatus));
         } else if (call.redirects >= kMaxRedirects) {
@@ -131,19 +128,19 @@ void RequestBuilder::handleResponse(Call call, nlohmann::json response) {
             ++call.redirects;
             send(std::move(call));
         }
-    } else if (!status.empty() && status == entry(strings.statusError)) {
-        fail(call, APIError::serverError(textOrEmptyAt(response, entry(strings.messageKey))));
-    } else if (!status.empty() && status == entry(strings.statusSuccess)) {
-        const std::string alert = textOrEmptyAt(response, entry(strings.alertMessageKey));
+    } else if (!status.empty() && status == entryText(strings.statusError)) {
+        fail(call, APIError::serverError(textOrEmptyAt(response, entryText(strings.messageKey))));
+    } else if (!status.empty() && status == entryText(strings.statusSuccess)) {
+        const std::string alert = textOrEmptyAt(response, entryText(strings.alertMessageKey));
         if (call.success) {
             call.success(std::move(response));
         }
         if (!isEmptyText(alert)) {
             if (auto presenter = AlertPresenter::installed()) {
-                presenter->showAlert(entry(config_.dialogTexts().alertTitle), alert);
+                presenter->showAlert(entryText(config_.dialogTexts().alertTitle), alert);
             }
         }
-    } else if (!status.empty() && status == entry(strings.jsActionLogout)) {
+    } else if (!status.empty() && status == entryText(strings.jsActionLogout)) {
         handleTokenExpired(std::move(call));
     } else {
         fail(call, APIError::make(APIError::kUnknownStatus));
