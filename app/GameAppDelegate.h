@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/HostBridgeDelegate.h"
+#include "core/interfaces/HostBridgeDelegate.h"
 #include "engine/velmora/HostAppController.h"
 
 namespace sdk {

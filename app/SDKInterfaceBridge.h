@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "core/AlertPresenter.h"
-#include "core/FeedbackPresenter.h"
-#include "core/ScreenPresenter.h"
+#include "core/interfaces/AlertPresenter.h"
+#include "core/interfaces/FeedbackPresenter.h"
+#include "core/interfaces/ScreenPresenter.h"
 
 namespace sdk {
 

@@ -1,9 +1,9 @@
 // Loading the scrambled main configuration file from the app bundle into the two tables, beside
 // parsing the same plain bytes with nlohmann-json alone. Goal: the full load within 1.3 times the
 // bare parse.
-#include "foundation/BundleResourceLoader.h"
-#include "foundation/CoreStringTable.h"
-#include "foundation/UIStyleConfig.h"
+#include "foundation/config/BundleResourceLoader.h"
+#include "foundation/config/CoreStringTable.h"
+#include "foundation/config/UIStyleConfig.h"
 #include "platform/runtime/AtomicFile.h"
 
 #include <benchmark/benchmark.h>

@@ -1,9 +1,9 @@
 // Throughput of the data encodings beside memcpy and OpenSSL's own MD5 on the same buffers.
-#include "foundation/Base64.h"
-#include "foundation/Digest.h"
-#include "foundation/Gzip.h"
-#include "foundation/Hex.h"
-#include "foundation/KeyPrefixedXor.h"
+#include "foundation/encoding/Base64.h"
+#include "foundation/encoding/Digest.h"
+#include "foundation/encoding/Gzip.h"
+#include "foundation/encoding/Hex.h"
+#include "foundation/encoding/KeyPrefixedXor.h"
 #include "platform/runtime/SecureRandom.h"
 
 #include <benchmark/benchmark.h>

@@ -30,7 +30,8 @@ constexpr int kBurst = 1000;
 constexpr int kLinesPerBatch = 100000;
 
 fs::path scratchFolder(const std::string& name) {
-    const fs::path folder = fs::temp_directory_path() / ("bench-logging-" + std::to_string(::getpid())) / name;
+    const fs::path folder =
+        fs::temp_directory_path() / ("bench-logging-" + std::to_string(::getpid())) / name;
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
@@ -84,7 +85,8 @@ void BM_CallerCost_SpdlogAsync(benchmark::State& state) {
     logger->set_pattern("[%L] %Y-%m-%d %H:%M:%S.%e [%!:%#] %v");
     int i = 0;
     for (auto _ : state) {
-        SPDLOG_LOGGER_INFO(logger, "request {} answered in {} ms with status {}", "init", i++, "ok");
+        SPDLOG_LOGGER_INFO(logger, "request {} answered in {} ms with status {}", "init", i++,
+                           "ok");
         if (i % kBurst == 0) {
             state.PauseTiming();
             while (spdlog::thread_pool()->queue_size() > 0) {

@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "core/SessionStore.h"
 #include "core/network/HTTPTransport.h"
 #include "core/network/RequestBuilder.h"
-#include "foundation/Gzip.h"
-#include "foundation/SDKConfig.h"
+#include "core/session/SessionStore.h"
+#include "foundation/config/SDKConfig.h"
+#include "foundation/encoding/Gzip.h"
 #include "platform/runtime/Bundle.h"
 #include "platform/runtime/MainLoop.h"
 #include "platform/runtime/UserDefaults.h"

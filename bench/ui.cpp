@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "foundation/SDKConfig.h"
+#include "foundation/config/SDKConfig.h"
 #include "platform/device/Application.h"
 #include "platform/runtime/Bundle.h"
 #include "platform/ui/HeadlessDriver.h"

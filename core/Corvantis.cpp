@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/SDKConfig.h"
+#include "foundation/config/SDKConfig.h"
 
 namespace sdk {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "foundation/NetworkMonitor.h"
-#include "foundation/SDKConfig.h"
+#include "foundation/config/SDKConfig.h"
+#include "foundation/device/NetworkMonitor.h"
 #include "foundation/logging/SDKLogger.h"
 #include "platform/runtime/MainLoop.h"
 

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "core/PayRequest.h"
-#include "core/RoleInfo.h"
 #include "core/SDKManager.h"
-#include "foundation/SDKConfig.h"
+#include "core/interfaces/PayRequest.h"
+#include "core/interfaces/RoleInfo.h"
+#include "foundation/config/SDKConfig.h"
 
 namespace sdk {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/PartnerServices.h"
+#include "core/interfaces/PartnerServices.h"
 
 namespace sdk {
 

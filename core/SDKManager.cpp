@@ -2,14 +2,14 @@
 
 #include <utility>
 
-#include "core/AlertPresenter.h"
-#include "core/FeedbackPresenter.h"
-#include "core/ScreenPresenter.h"
-#include "core/SessionStore.h"
+#include "core/interfaces/AlertPresenter.h"
+#include "core/interfaces/FeedbackPresenter.h"
+#include "core/interfaces/ScreenPresenter.h"
 #include "core/network/APIClient.h"
-#include "foundation/ConfigFormat.h"
-#include "foundation/SDKConfig.h"
-#include "foundation/SDKContext.h"
+#include "core/session/SessionStore.h"
+#include "foundation/config/ConfigFormat.h"
+#include "foundation/config/SDKConfig.h"
+#include "foundation/config/SDKContext.h"
 #include "foundation/logging/SDKLogger.h"
 
 namespace sdk {

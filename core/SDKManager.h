@@ -10,12 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include "core/InitStartGate.h"
-#include "core/PanelScreenDelegate.h"
-#include "core/PartnerServices.h"
-#include "core/PayRequest.h"
-#include "core/PurchaseFlowDelegate.h"
-#include "core/RoleInfo.h"
 #include "core/ServerActionHandler.h"
+#include "core/interfaces/PanelScreenDelegate.h"
+#include "core/interfaces/PartnerServices.h"
+#include "core/interfaces/PayRequest.h"
+#include "core/interfaces/PurchaseFlowDelegate.h"
+#include "core/interfaces/RoleInfo.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/MainLoop.h"
 #include "platform/runtime/NotificationCenter.h"

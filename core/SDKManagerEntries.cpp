@@ -5,17 +5,17 @@
 #include <cstdlib>
 #include <utility>
 
-#include "core/AlertPresenter.h"
-#include "core/FeedbackPresenter.h"
-#include "core/HostBridgeDelegate.h"
-#include "core/PurchaseFlow.h"
 #include "core/SDKManager.h"
-#include "core/SessionStore.h"
-#include "core/WebBridgeHandler.h"
+#include "core/interfaces/AlertPresenter.h"
+#include "core/interfaces/FeedbackPresenter.h"
+#include "core/interfaces/HostBridgeDelegate.h"
+#include "core/interfaces/PurchaseFlow.h"
+#include "core/interfaces/WebBridgeHandler.h"
 #include "core/network/APIClient.h"
-#include "foundation/ConfigFormat.h"
-#include "foundation/EmptyValue.h"
-#include "foundation/SDKConfig.h"
+#include "core/session/SessionStore.h"
+#include "foundation/config/ConfigFormat.h"
+#include "foundation/config/EmptyValue.h"
+#include "foundation/config/SDKConfig.h"
 #include "foundation/logging/SDKLogger.h"
 
 namespace sdk {

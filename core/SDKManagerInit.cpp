@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <utility>
 
-#include "core/AlertPresenter.h"
 #include "core/Corvantis.h"
 #include "core/SDKManager.h"
+#include "core/interfaces/AlertPresenter.h"
 #include "core/network/APIClient.h"
-#include "foundation/AppInfo.h"
-#include "foundation/NetworkMonitor.h"
-#include "foundation/SDKConfig.h"
+#include "foundation/config/SDKConfig.h"
+#include "foundation/device/AppInfo.h"
+#include "foundation/device/NetworkMonitor.h"
 #include "foundation/logging/LogSetup.h"
 #include "foundation/logging/SDKLogger.h"
 #include "platform/runtime/JsonLookup.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "core/AlertPresenter.h"
 #include "core/SDKManager.h"
-#include "foundation/ConfigEntry.h"
-#include "foundation/SDKConfig.h"
+#include "core/interfaces/AlertPresenter.h"
+#include "foundation/config/ConfigEntry.h"
+#include "foundation/config/SDKConfig.h"
 #include "foundation/logging/SDKLogger.h"
 #include "platform/runtime/MainLoop.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/NoticeModel.h"
+#include "foundation/config/NoticeModel.h"
 
 namespace sdk {
 

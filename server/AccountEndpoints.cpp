@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/Digest.h"
+#include "foundation/encoding/Digest.h"
 #include "server/PasswordHasher.h"
 #include "server/RandomText.h"
 #include "server/ServerLog.h"

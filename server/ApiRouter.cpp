@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "foundation/Digest.h"
+#include "foundation/encoding/Digest.h"
 #include "server/ConnectionDropper.h"
 #include "server/ServerLog.h"
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "foundation/Hex.h"
+#include "foundation/encoding/Hex.h"
 #include "server/RandomText.h"
 
 namespace server {

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "foundation/Base64.h"
-#include "foundation/Hex.h"
+#include "foundation/encoding/Base64.h"
+#include "foundation/encoding/Hex.h"
 
 namespace server {
 

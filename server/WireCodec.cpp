@@ -7,8 +7,8 @@
 #include <span>
 #include <stdexcept>
 
-#include "foundation/Digest.h"
-#include "foundation/Gzip.h"
+#include "foundation/encoding/Digest.h"
+#include "foundation/encoding/Gzip.h"
 
 namespace server {
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/AlertView.h"
 
-#include "foundation/EmptyValue.h"
+#include "foundation/config/EmptyValue.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Screen.h"
 #include "ui/ThemeFactory.h"

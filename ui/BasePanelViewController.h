@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/PanelScreenDelegate.h"
+#include "core/interfaces/PanelScreenDelegate.h"
 #include "platform/runtime/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "ui/SDKBaseViewController.h"

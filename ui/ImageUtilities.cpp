@@ -2,9 +2,9 @@
 
 #include <cairo.h>
 
-#include "foundation/BundleResourceLoader.h"
-#include "foundation/EmptyValue.h"
-#include "foundation/KeyPrefixedXor.h"
+#include "foundation/config/BundleResourceLoader.h"
+#include "foundation/config/EmptyValue.h"
+#include "foundation/encoding/KeyPrefixedXor.h"
 #include "platform/runtime/AtomicFile.h"
 #include "platform/ui/View.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "foundation/ConfigEntry.h"
+#include "foundation/config/ConfigEntry.h"
 #include "foundation/logging/LogSetup.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/AlertView.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/PanelScreenDelegate.h"
+#include "core/interfaces/PanelScreenDelegate.h"
 #include "platform/ui/Window.h"
 #include "ui/SDKNavigationController.h"
 

@@ -4,11 +4,11 @@
 #include <map>
 #include <regex>
 
-#include "foundation/AppInfo.h"
-#include "foundation/BundleResourceLoader.h"
-#include "foundation/EmptyValue.h"
-#include "foundation/FeatureSwitches.h"
-#include "foundation/SDKConfig.h"
+#include "foundation/config/BundleResourceLoader.h"
+#include "foundation/config/EmptyValue.h"
+#include "foundation/config/FeatureSwitches.h"
+#include "foundation/config/SDKConfig.h"
+#include "foundation/device/AppInfo.h"
 #include "platform/ui/ImageView.h"
 #include "ui/ColorUtilities.h"
 #include "ui/ImageUtilities.h"

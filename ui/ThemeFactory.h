@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/ThemeColors.h"
-#include "foundation/UIStyleConfig.h"
-#include "foundation/UITexts.h"
+#include "foundation/config/ThemeColors.h"
+#include "foundation/config/UIStyleConfig.h"
+#include "foundation/config/UITexts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"

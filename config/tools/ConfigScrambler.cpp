@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/KeyPrefixedXor.h"
+#include "foundation/encoding/KeyPrefixedXor.h"
 #include "platform/runtime/AtomicFile.h"
 
 int main(int argc, char** argv) {

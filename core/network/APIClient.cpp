@@ -5,18 +5,18 @@
 #include <cstdlib>
 #include <utility>
 
-#include "core/CommonParametersSource.h"
-#include "core/DeviceInfoSource.h"
-#include "core/SessionStore.h"
 #include "core/network/APIError.h"
 #include "core/network/HTTPTransport.h"
 #include "core/network/HostRotation.h"
-#include "foundation/ConfigEntry.h"
-#include "foundation/ConfigFormat.h"
-#include "foundation/Digest.h"
-#include "foundation/EmptyValue.h"
-#include "foundation/NetworkMonitor.h"
-#include "foundation/SDKConfig.h"
+#include "core/session/CommonParametersSource.h"
+#include "core/session/DeviceInfoSource.h"
+#include "core/session/SessionStore.h"
+#include "foundation/config/ConfigEntry.h"
+#include "foundation/config/ConfigFormat.h"
+#include "foundation/config/EmptyValue.h"
+#include "foundation/config/SDKConfig.h"
+#include "foundation/device/NetworkMonitor.h"
+#include "foundation/encoding/Digest.h"
 #include "platform/runtime/JsonLookup.h"
 #include "platform/runtime/MainLoop.h"
 

@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/UserAccount.h"
 #include "core/network/RequestBuilder.h"
+#include "core/session/UserAccount.h"
 
 namespace sdk {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "foundation/CoreStringTable.h"
-#include "foundation/SDKConfig.h"
+#include "foundation/config/CoreStringTable.h"
+#include "foundation/config/SDKConfig.h"
 
 namespace sdk {
 

@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "foundation/ConfigEntry.h"
-#include "foundation/ConfigFormat.h"
-#include "foundation/SDKConfig.h"
+#include "foundation/config/ConfigEntry.h"
+#include "foundation/config/ConfigFormat.h"
+#include "foundation/config/SDKConfig.h"
 #include "platform/runtime/UserDefaults.h"
 
 namespace sdk {

@@ -1,6 +1,6 @@
 #include "foundation/logging/ConsoleLogDestination.h"
 
-#include "foundation/ConfigFormat.h"
+#include "foundation/config/ConfigFormat.h"
 
 namespace sdk {
 

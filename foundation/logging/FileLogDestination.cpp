@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "foundation/ConfigFormat.h"
+#include "foundation/config/ConfigFormat.h"
 #include "platform/runtime/AppContainer.h"
 
 namespace sdk {

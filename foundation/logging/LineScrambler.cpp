@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "foundation/Base64.h"
-#include "foundation/logging/Utf8.h"
+#include "foundation/encoding/Base64.h"
+#include "foundation/encoding/Utf8.h"
 #include "platform/runtime/SecureRandom.h"
 
 namespace sdk {

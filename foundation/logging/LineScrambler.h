@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/KeyPrefixedXor.h"
+#include "foundation/encoding/KeyPrefixedXor.h"
 
 namespace sdk {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "foundation/ConfigFormat.h"
+#include "foundation/config/ConfigFormat.h"
 #include "foundation/logging/SDKLogger.h"
 #include "platform/device/Uuid.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/ConfigFormat.h"
+#include "foundation/config/ConfigFormat.h"
 #include "foundation/logging/DateFormatter.h"
 #include "foundation/logging/LogLevel.h"
 #include "foundation/logging/LogRecord.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "foundation/ConfigFormat.h"
-#include "foundation/logging/Utf8.h"
+#include "foundation/config/ConfigFormat.h"
+#include "foundation/encoding/Utf8.h"
 
 namespace sdk {
 namespace {

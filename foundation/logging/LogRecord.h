@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/FormatArgument.h"
+#include "foundation/config/FormatArgument.h"
 #include "foundation/logging/LogLevel.h"
 
 namespace sdk {

@@ -1,7 +1,7 @@
 #include "foundation/logging/LogTexts.h"
 
-#include "foundation/CoreStringTable.h"
-#include "foundation/SDKConfig.h"
+#include "foundation/config/CoreStringTable.h"
+#include "foundation/config/SDKConfig.h"
 
 namespace sdk {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "foundation/ConfigFormat.h"
+#include "foundation/config/ConfigFormat.h"
 #include "platform/runtime/SerialQueue.h"
 
 namespace sdk {

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/FormatArgument.h"
+#include "foundation/config/FormatArgument.h"
 #include "foundation/logging/LogDestination.h"
 #include "foundation/logging/LogLevel.h"
 #include "foundation/logging/LogRecord.h"

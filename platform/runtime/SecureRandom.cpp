@@ -8,7 +8,8 @@ namespace platform {
 
 bool fillSecureRandom(std::uint8_t* buffer, std::size_t count) {
     while (count > 0) {
-        const int chunk = count > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(count);
+        const int chunk =
+            count > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(count);
         if (RAND_bytes(buffer, chunk) != 1) {
             return false;
         }

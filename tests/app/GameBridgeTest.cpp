@@ -11,11 +11,11 @@
 #include "core/SDKManager.h"
 #include "engine/velmora/HostResultBridge.h"
 #include "engine/velmora/HostResultReceiver.h"
-#include "foundation/SDKConfig.h"
+#include "foundation/config/SDKConfig.h"
 #include "platform/runtime/MainLoop.h"
-#include "tests/config/SharedBundle.h"
 #include "tests/core/RecordingInterfaces.h"
 #include "tests/support/ScopedContainer.h"
+#include "tests/support/SharedBundle.h"
 
 namespace sdk {
 namespace {

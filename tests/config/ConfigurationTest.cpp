@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "foundation/AreaCode.h"
-#include "foundation/ConfigFormat.h"
-#include "foundation/ConfigFormatUses.h"
-#include "foundation/CoreStringTable.h"
-#include "foundation/DialogTexts.h"
-#include "foundation/EmptyValue.h"
-#include "foundation/EndpointPaths.h"
-#include "foundation/KeyPrefixedXor.h"
-#include "foundation/UIStyleConfig.h"
-#include "foundation/UITexts.h"
-#include "tests/config/SharedBundle.h"
+#include "foundation/config/AreaCode.h"
+#include "foundation/config/ConfigFormat.h"
+#include "foundation/config/ConfigFormatUses.h"
+#include "foundation/config/CoreStringTable.h"
+#include "foundation/config/DialogTexts.h"
+#include "foundation/config/EmptyValue.h"
+#include "foundation/config/EndpointPaths.h"
+#include "foundation/config/UIStyleConfig.h"
+#include "foundation/config/UITexts.h"
+#include "foundation/encoding/KeyPrefixedXor.h"
+#include "tests/support/SharedBundle.h"
 #include "tests/support/TempDir.h"
 
 namespace sdk {

@@ -1,4 +1,4 @@
-#include "foundation/SDKConfig.h"
+#include "foundation/config/SDKConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/BundleResourceLoader.h"
-#include "foundation/Digest.h"
-#include "foundation/SDKContext.h"
+#include "foundation/config/BundleResourceLoader.h"
+#include "foundation/config/SDKContext.h"
+#include "foundation/encoding/Digest.h"
 #include "platform/runtime/NotificationCenter.h"
-#include "tests/config/SharedBundle.h"
+#include "tests/support/SharedBundle.h"
 #include "tests/support/TempDir.h"
 
 namespace sdk {

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "core/CommonParametersSource.h"
 #include "core/network/HostRotation.h"
-#include "foundation/ConfigFormat.h"
-#include "foundation/FeatureSwitches.h"
-#include "foundation/NoticeModel.h"
-#include "foundation/SDKConfig.h"
+#include "core/session/CommonParametersSource.h"
+#include "foundation/config/ConfigFormat.h"
+#include "foundation/config/FeatureSwitches.h"
+#include "foundation/config/NoticeModel.h"
+#include "foundation/config/SDKConfig.h"
 #include "platform/device/Uuid.h"
 #include "platform/runtime/UserDefaults.h"
-#include "tests/config/SharedBundle.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/SharedBundle.h"
 #include "tests/support/TempDir.h"
 
 namespace sdk {

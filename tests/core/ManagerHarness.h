@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "core/SDKManager.h"
-#include "core/SessionStore.h"
 #include "core/network/APIClient.h"
 #include "core/network/HTTPTransport.h"
 #include "core/network/HostRotation.h"
-#include "foundation/Digest.h"
-#include "foundation/NetworkMonitor.h"
-#include "foundation/SDKConfig.h"
+#include "core/session/SessionStore.h"
+#include "foundation/config/SDKConfig.h"
+#include "foundation/device/NetworkMonitor.h"
+#include "foundation/encoding/Digest.h"
 #include "platform/net/FakePathSource.h"
 #include "platform/runtime/MainLoop.h"
 #include "platform/runtime/UserDefaults.h"

@@ -14,15 +14,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/AlertPresenter.h"
-#include "core/FeedbackPresenter.h"
-#include "core/FloatingBallPresenter.h"
-#include "core/HostBridgeDelegate.h"
-#include "core/PartnerServices.h"
-#include "core/PurchaseFlow.h"
-#include "core/ScreenPresenter.h"
-#include "core/WebBridgeHandler.h"
-#include "foundation/SDKContext.h"
+#include "core/interfaces/AlertPresenter.h"
+#include "core/interfaces/FeedbackPresenter.h"
+#include "core/interfaces/FloatingBallPresenter.h"
+#include "core/interfaces/HostBridgeDelegate.h"
+#include "core/interfaces/PartnerServices.h"
+#include "core/interfaces/PurchaseFlow.h"
+#include "core/interfaces/ScreenPresenter.h"
+#include "core/interfaces/WebBridgeHandler.h"
+#include "foundation/config/SDKContext.h"
 #include "platform/runtime/NotificationCenter.h"
 
 namespace sdk::testing {

@@ -8,11 +8,11 @@
 
 #include "core/Corvantis.h"
 #include "core/SDKManager.h"
-#include "foundation/SDKConfig.h"
+#include "foundation/config/SDKConfig.h"
 #include "platform/runtime/MainLoop.h"
-#include "tests/config/SharedBundle.h"
 #include "tests/core/RecordingInterfaces.h"
 #include "tests/support/ScopedContainer.h"
+#include "tests/support/SharedBundle.h"
 
 namespace sdk {
 namespace {

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "core/SDKManager.h"
-#include "foundation/SDKContext.h"
+#include "foundation/config/SDKContext.h"
 #include "foundation/logging/SDKLogger.h"
 #include "platform/runtime/NotificationCenter.h"
-#include "tests/config/SharedBundle.h"
 #include "tests/core/ManagerHarness.h"
 #include "tests/core/RecordingInterfaces.h"
 #include "tests/support/PublisherServerProcess.h"
+#include "tests/support/SharedBundle.h"
 #include "tests/support/WireConfig.h"
 
 namespace sdk {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/SDKManager.h"
-#include "foundation/Digest.h"
-#include "tests/config/SharedBundle.h"
+#include "foundation/encoding/Digest.h"
 #include "tests/core/ManagerHarness.h"
 #include "tests/core/RecordingInterfaces.h"
 #include "tests/support/PublisherServerProcess.h"
+#include "tests/support/SharedBundle.h"
 #include "tests/support/WireConfig.h"
 
 namespace sdk {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/SDKManager.h"
-#include "foundation/ConfigFormat.h"
-#include "tests/config/SharedBundle.h"
+#include "foundation/config/ConfigFormat.h"
 #include "tests/core/ManagerHarness.h"
 #include "tests/core/RecordingInterfaces.h"
+#include "tests/support/SharedBundle.h"
 
 namespace sdk {
 namespace {

@@ -9,9 +9,9 @@
 #include "foundation/logging/LogDestination.h"
 #include "foundation/logging/LogTexts.h"
 #include "foundation/logging/SDKLogger.h"
-#include "tests/config/SharedBundle.h"
 #include "tests/core/ManagerHarness.h"
 #include "tests/core/RecordingInterfaces.h"
+#include "tests/support/SharedBundle.h"
 
 namespace sdk {
 namespace {

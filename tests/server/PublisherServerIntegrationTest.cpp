@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/Digest.h"
-#include "foundation/Gzip.h"
+#include "foundation/encoding/Digest.h"
+#include "foundation/encoding/Gzip.h"
 #include "tests/support/LoopbackHttpClient.h"
 #include "tests/support/PublisherServerProcess.h"
 #include "tests/support/WireConfig.h"

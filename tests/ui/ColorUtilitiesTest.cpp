@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "foundation/KeyPrefixedXor.h"
+#include "foundation/encoding/KeyPrefixedXor.h"
 #include "platform/runtime/AtomicFile.h"
 #include "tests/support/TempDir.h"
 #include "ui/ImageUtilities.h"

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "foundation/SDKContext.h"
+#include "foundation/config/SDKContext.h"
 #include "platform/runtime/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/AppInfo.h"
+#include "foundation/device/AppInfo.h"
 #include "platform/ui/ImageView.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/ColorUtilities.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/SDKConfig.h"
+#include "foundation/config/SDKConfig.h"
 #include "platform/device/Application.h"
 #include "platform/runtime/Bundle.h"
 #include "platform/runtime/MainLoop.h"

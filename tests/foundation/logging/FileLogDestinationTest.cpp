@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "LogTestTexts.h"
-#include "foundation/Base64.h"
-#include "foundation/ConfigFormat.h"
-#include "foundation/KeyPrefixedXor.h"
+#include "foundation/config/ConfigFormat.h"
+#include "foundation/encoding/Base64.h"
+#include "foundation/encoding/KeyPrefixedXor.h"
 #include "foundation/logging/LineScrambler.h"
 #include "foundation/logging/SDKLogger.h"
 #include "tests/support/TempDir.h"

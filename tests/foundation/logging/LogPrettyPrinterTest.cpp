@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LogTestTexts.h"
-#include "foundation/ConfigFormat.h"
+#include "foundation/config/ConfigFormat.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "LogTestTexts.h"
-#include "foundation/ConfigFormat.h"
+#include "foundation/config/ConfigFormat.h"
 #include "foundation/logging/LogViewerModel.h"
 #include "foundation/logging/SDKLogger.h"
 #include "platform/runtime/MainLoop.h"

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "foundation/BundleResourceLoader.h"
-#include "foundation/CoreStringTable.h"
-#include "foundation/ModelMapping.h"
+#include "foundation/config/BundleResourceLoader.h"
+#include "foundation/config/CoreStringTable.h"
+#include "foundation/config/ModelMapping.h"
 #include "foundation/logging/LogTexts.h"
 
 namespace logtest {

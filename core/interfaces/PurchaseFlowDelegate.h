@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "core/interfaces/PayRequest.h"
+
+namespace sdk {
+
+// What the purchase flow reports about the pay it runs. Main thread.
+class PurchaseFlowDelegate {
+  public:
+    virtual ~PurchaseFlowDelegate() = default;
+
+    virtual void purchaseDidSucceed(const PayRequest& request) = 0;
+    // The message may be empty.
+    virtual void purchaseDidFail(const std::string& message) = 0;
+    virtual void purchaseDidCancel() = 0;
+    virtual void openPayURL(const std::string& url) = 0;
+};
+
+}  // namespace sdk

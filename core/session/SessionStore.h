@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/session/UserAccount.h"
+
+namespace platform {
+class UserDefaults;
+}
+
+namespace sdk {
+
+// Keeps the logged-in user in memory and in the user defaults, the list of saved accounts the
+// saved-accounts screen offers, and the three-entry login payload the game receives. Stored
+// users never carry the new-user flag. Main thread.
+class SessionStore {
+  public:
+    // On the app's standard user defaults.
+    static SessionStore& shared();
+
+    explicit SessionStore(platform::UserDefaults& defaults);
+    SessionStore(const SessionStore&) = delete;
+    SessionStore& operator=(const SessionStore&) = delete;
+
+    // The in-memory user, else the stored one (then kept in memory), else nothing.
+    std::optional<UserAccount> currentUser();
+    void saveCurrentUser(const UserAccount& user);
+    void clearCurrentUser();
+    // The stored user's id, name and token under the configured keys (entries without a value
+    // left out); nothing when no user is stored.
+    std::optional<nlohmann::json> loginCallbackPayload() const;
+
+    // Replaces the saved account with the same user id, or appends the user; refuses a user
+    // with an empty id.
+    bool upsertSavedAccount(const UserAccount& user);
+    // Answers whether a saved account with the user's id was removed.
+    bool removeSavedAccount(const UserAccount& user);
+    bool removeSavedAccountWithName(std::string_view name);
+    // In the order in which they were first saved; entries that do not map are skipped.
+    std::vector<UserAccount> savedAccounts() const;
+    std::optional<UserAccount> savedAccountWithName(std::string_view name) const;
+    std::optional<UserAccount> savedAccountWithLoginType(long loginType) const;
+
+  private:
+    nlohmann::json savedList() const;
+    bool writeSavedList(const nlohmann::json& list);
+
+    platform::UserDefaults& defaults_;
+    std::optional<UserAccount> current_;
+};
+
+}  // namespace sdk

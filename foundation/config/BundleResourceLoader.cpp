@@ -1,0 +1,233 @@
+#include "foundation/config/BundleResourceLoader.h"
+
+#include <iostream>
+#include <system_error>
+
+#include "foundation/config/SDKConfig.h"
+#include "foundation/encoding/KeyPrefixedXor.h"
+#include "platform/device/Locale.h"
+#include "platform/runtime/AtomicFile.h"
+#include "platform/runtime/Bundle.h"
+
+namespace sdk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void report(const std::string& subject, std::string_view problem) {
+    std::cerr << "BundleResourceLoader: " << subject << ": " << problem << "\n";
+}
+
+std::optional<fs::path> sharedResourceBundlePath() {
+    const platform::Bundle& mainBundle = platform::Bundle::main();
+    const std::optional<std::string> tag = SDKConfig::shared().sdkTag();
+    if (!tag || tag->empty()) {
+        report(mainBundle.path().string(), "no SDK tag is set, so there is no resource bundle");
+        return std::nullopt;
+    }
+    auto path = mainBundle.pathForResource(*tag, "bundle");
+    if (!path) {
+        report((mainBundle.path() / (*tag + ".bundle")).string(), "the resource bundle is missing");
+    }
+    return path;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// Whether the table has a field of the key's name. `at` walks the table's names in order, so the
+// keys must come in name order too.
+template <class M>
+bool readsKey(const FieldTable<M>& table, std::size_t& at, std::string_view key) {
+    const std::vector<std::size_t>& byName = table.byName();
+    while (at < byName.size() && table[byName[at]].name() < key) {
+        ++at;
+    }
+    return at < byName.size() && table[byName[at]].name() == key;
+}
+
+}  // namespace
+
+const BundleResourceLoader& BundleResourceLoader::shared() {
+    static const BundleResourceLoader loader(sharedResourceBundlePath());
+    return loader;
+}
+
+BundleResourceLoader::BundleResourceLoader(std::optional<fs::path> resourceBundlePath,
+                                           LanguageSource preferredLanguages)
+    : resourceBundlePath_(std::move(resourceBundlePath)),
+      preferredLanguages_(preferredLanguages
+                              ? std::move(preferredLanguages)
+                              : LanguageSource(platform::Locale::preferredLanguages)) {}
+
+std::optional<nlohmann::json> BundleResourceLoader::jsonAtPath(const fs::path& path) {
+    std::optional<std::string> bytes = platform::AtomicFile::read(path);
+    if (!bytes) {
+        std::error_code error;
+        report(path.string(),
+               fs::exists(path, error) ? "the file cannot be read" : "the file is missing");
+        return std::nullopt;
+    }
+    // Parsed from character ranges: the fastest input nlohmann-json has.
+    const auto parse = [](const char* begin, std::size_t size) {
+        return nlohmann::json::parse(begin, begin + size, nullptr, false);
+    };
+    nlohmann::json plain = parse(bytes->data(), bytes->size());
+    if (!plain.is_discarded() && !plain.is_null()) {
+        return plain;
+    }
+    // Not plain JSON, so the bytes are unmasked where they lie: no second copy of the file.
+    const auto decoded = KeyPrefixedXor::decodedInPlace(
+        {reinterpret_cast<std::uint8_t*>(bytes->data()), bytes->size()});
+    nlohmann::json unscrambled =
+        parse(reinterpret_cast<const char*>(decoded.data()), decoded.size());
+    if (!unscrambled.is_discarded() && !unscrambled.is_null()) {
+        return unscrambled;
+    }
+    report(path.string(), "the " + std::to_string(bytes->size()) +
+                              " bytes are neither JSON nor key-prefixed XOR JSON");
+    return std::nullopt;
+}
+
+std::optional<fs::path> BundleResourceLoader::resourcePath(const std::optional<std::string>& name,
+                                                           std::string_view role) const {
+    if (!resourceBundlePath_) {
+        return std::nullopt;  // reported where the bundle was looked up
+    }
+    if (!name || name->empty()) {
+        report((*resourceBundlePath_ / kMainFileName).string(),
+               "no file name is configured for the " + std::string(role));
+        return std::nullopt;
+    }
+    return *resourceBundlePath_ / *name;
+}
+
+nlohmann::json BundleResourceLoader::readObject(const std::optional<fs::path>& path) const {
+    if (!path) {
+        return nullptr;
+    }
+    auto json = jsonAtPath(*path);
+    if (json && !json->is_object()) {
+        report(path->string(), "the file does not hold a JSON object");
+        return nullptr;
+    }
+    return json ? std::move(*json) : nlohmann::json();
+}
+
+void BundleResourceLoader::loadMain() const {
+    std::call_once(mainOnce_, [this] {
+        nlohmann::json main =
+            readObject(resourcePath(std::string(kMainFileName), "main configuration"));
+        if (!main.is_object()) {
+            return;
+        }
+        // The tables take their values out of the parsed file instead of copying them. Their own
+        // entries are distinct; the entries they share are taken by the core table first, so the
+        // style table takes what is left of those and then gets them from the core table.
+        coreStrings_ = modelFromJson<CoreStringTable>(std::move(main)).value_or(CoreStringTable{});
+        uiStyle_ = modelFromJson<UIStyleConfig>(std::move(main)).value_or(UIStyleConfig{});
+        static_cast<StringModel&>(uiStyle_) = static_cast<const StringModel&>(coreStrings_);
+        // What the tables took goes: one walk over the keys and both tables' names in name order.
+        auto& entries = main.get_ref<nlohmann::json::object_t&>();
+        std::size_t core = 0;
+        std::size_t style = 0;
+        for (auto entry = entries.begin(); entry != entries.end();) {
+            const bool taken = readsKey(CoreStringTable::fields(), core, entry->first) ||
+                               readsKey(UIStyleConfig::fields(), style, entry->first);
+            entry = taken ? entries.erase(entry) : std::next(entry);
+        }
+        otherMainEntries_ = std::move(main);
+    });
+}
+
+const CoreStringTable& BundleResourceLoader::coreStringTable() const {
+    loadMain();
+    return coreStrings_;
+}
+
+const UIStyleConfig& BundleResourceLoader::uiStyleConfig() const {
+    loadMain();
+    return uiStyle_;
+}
+
+const nlohmann::json& BundleResourceLoader::otherMainEntries() const {
+    loadMain();
+    return otherMainEntries_;
+}
+
+const nlohmann::json& BundleResourceLoader::resolvedTexts() const {
+    std::call_once(textsOnce_, [this] {
+        texts_ = nlohmann::json::object();
+        const nlohmann::json file =
+            readObject(resourcePath(coreStringTable().textsFileName, "texts"));
+        if (!file.is_object()) {
+            return;
+        }
+        const std::string language = preferredTextLanguage();
+        for (const auto& [key, translations] : file.items()) {
+            if (!translations.is_object()) {
+                continue;
+            }
+            const auto text = translations.find(language);
+            if (text != translations.end()) {
+                texts_[key] = *text;
+            }
+        }
+    });
+    return texts_;
+}
+
+const nlohmann::json& BundleResourceLoader::listFile() const {
+    std::call_once(listOnce_, [this] {
+        const auto path = resourcePath(coreStringTable().listFileName, "list");
+        if (!path) {
+            return;
+        }
+        auto json = jsonAtPath(*path);
+        if (json && !json->is_array()) {
+            report(path->string(), "the file does not hold a JSON array");
+        } else if (json) {
+            list_ = std::move(*json);
+        }
+    });
+    return list_;
+}
+
+std::string BundleResourceLoader::preferredTextLanguage() const {
+    const std::vector<std::string> preferred = preferredLanguages_();
+    return preferredTextLanguage(preferred.empty() ? std::string_view() : preferred.front(),
+                                 coreStringTable().supportedLanguages.value_or(""));
+}
+
+std::string BundleResourceLoader::preferredTextLanguage(std::string_view preferredLanguage,
+                                                        std::string_view supportedLanguages) {
+    std::optional<std::string_view> fallback;
+    std::size_t start = 0;
+    while (start <= supportedLanguages.size()) {
+        std::size_t comma = supportedLanguages.find(',', start);
+        if (comma == std::string_view::npos) {
+            comma = supportedLanguages.size();
+        }
+        // Blank codes are skipped: an empty code would be found in every identifier.
+        const std::string_view code = trimmed(supportedLanguages.substr(start, comma - start));
+        if (!code.empty()) {
+            if (!fallback) {
+                fallback = code;
+            }
+            if (preferredLanguage.find(code) != std::string_view::npos) {
+                return std::string(code);
+            }
+        }
+        start = comma + 1;
+    }
+    return std::string(fallback.value_or(std::string_view()));
+}
+
+}  // namespace sdk

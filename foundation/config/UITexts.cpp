@@ -1,0 +1,73 @@
+#include "foundation/config/UITexts.h"
+
+namespace sdk {
+
+const FieldTable<UITexts>& UITexts::fields() {
+    static const auto table =
+        FieldTable<UITexts>{
+            {"accountPlaceholder", &UITexts::accountPlaceholder},
+            {"phonePlaceholder", &UITexts::phonePlaceholder},
+            {"codePlaceholder", &UITexts::codePlaceholder},
+            {"passwordPlaceholder", &UITexts::passwordPlaceholder},
+            {"newPasswordPlaceholder", &UITexts::newPasswordPlaceholder},
+            {"countrySearchPlaceholder", &UITexts::countrySearchPlaceholder},
+            {"sendCodeButtonTitle", &UITexts::sendCodeButtonTitle},
+            {"countdownTitlePrefix", &UITexts::countdownTitlePrefix},
+            {"codeSentToast", &UITexts::codeSentToast},
+            {"agreementLabelPrefix", &UITexts::agreementLabelPrefix},
+            {"agreementLinkText", &UITexts::agreementLinkText},
+            {"agreementAlertMessagePrefix", &UITexts::agreementAlertMessagePrefix},
+            {"agreementButtonTitle1", &UITexts::agreementButtonTitle1},
+            {"agreementButtonTitle2", &UITexts::agreementButtonTitle2},
+            {"userAgreementTabTitle", &UITexts::userAgreementTabTitle},
+            {"privacyPolicyTabTitle", &UITexts::privacyPolicyTabTitle},
+            {"inputTooShortMessage", &UITexts::inputTooShortMessage},
+            {"accountTooShortMessage", &UITexts::accountTooShortMessage},
+            {"phoneRequiredMessage", &UITexts::phoneRequiredMessage},
+            {"codeRequiredMessage", &UITexts::codeRequiredMessage},
+            {"loginButtonTitle", &UITexts::loginButtonTitle},
+            {"loginMethodId3", &UITexts::loginMethodId3},
+            {"phoneLoginButtonTitle", &UITexts::phoneLoginButtonTitle},
+            {"otherAccountButtonTitle", &UITexts::otherAccountButtonTitle},
+            {"accountChooserTitle", &UITexts::accountChooserTitle},
+            {"lastLoginTime", &UITexts::lastLoginTime},
+            {"justNowText", &UITexts::justNowText},
+            {"minutesAgoSuffix", &UITexts::minutesAgoSuffix},
+            {"todayText", &UITexts::todayText},
+            {"yesterdayText", &UITexts::yesterdayText},
+            {"resetPasswordTitle", &UITexts::resetPasswordTitle},
+            {"passwordResetToast", &UITexts::passwordResetToast},
+            {"changePasswordButtonTitle", &UITexts::changePasswordButtonTitle},
+            {"passwordChangedToast", &UITexts::passwordChangedToast},
+            {"bindPhoneButtonTitle", &UITexts::bindPhoneButtonTitle},
+            {"bindPhoneHint", &UITexts::bindPhoneHint},
+            {"phoneBoundToast", &UITexts::phoneBoundToast},
+            {"createdAccountHint", &UITexts::createdAccountHint},
+            {"createdAccountLabel", &UITexts::createdAccountLabel},
+            {"createdPasswordLabel", &UITexts::createdPasswordLabel},
+            {"saveScreenshotButtonTitle", &UITexts::saveScreenshotButtonTitle},
+            {"continueButtonTitle", &UITexts::continueButtonTitle},
+            {"screenshotSavedToast", &UITexts::screenshotSavedToast},
+            {"screenshotFailedMessage", &UITexts::screenshotFailedMessage},
+            {"payMethodTitle", &UITexts::payMethodTitle},
+            {"payHeaderTitle1", &UITexts::payHeaderTitle1},
+            {"payHeaderTitle2", &UITexts::payHeaderTitle2},
+            {"payButtonTitle", &UITexts::payButtonTitle},
+            {"documentLoadFailedText", &UITexts::documentLoadFailedText},
+            {"documentDecodeFailedText", &UITexts::documentDecodeFailedText},
+            {"hideZoneText", &UITexts::hideZoneText},
+            {"hideBallAlertMessage", &UITexts::hideBallAlertMessage},
+            {"customerServiceTitle", &UITexts::customerServiceTitle},
+            {"contactRow1Title", &UITexts::contactRow1Title},
+            {"contactRow2Title", &UITexts::contactRow2Title},
+            {"contactRow3Title", &UITexts::contactRow3Title},
+            {"contactRow1MissingToast", &UITexts::contactRow1MissingToast},
+            {"contactRow2MissingToast", &UITexts::contactRow2MissingToast},
+            {"contactRow3MissingToast", &UITexts::contactRow3MissingToast},
+            {"loadingText", &UITexts::loadingText},
+        }
+            .extending(UITextsBase::fields());
+    return table;
+}
+
+}  // namespace sdk
