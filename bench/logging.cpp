@@ -48,7 +48,7 @@ sdk::LogTexts benchTexts() {
 }
 
 std::shared_ptr<sdk::FileLogDestination> installFileDestination(const fs::path& folder) {
-    auto destination = std::make_shared<sdk::FileLogDestination>(
+    auto destination = sdk::LogDestination::make<sdk::FileLogDestination>(
         folder, std::make_shared<const sdk::LogTexts>(benchTexts()));
     destination->setScramblesLines(true);
     destination->setMinimumLevel(0);
@@ -58,7 +58,7 @@ std::shared_ptr<sdk::FileLogDestination> installFileDestination(const fs::path& 
 }
 
 void logOurs(int i) {
-    SDK_LOG(sdk::LogLevels::kStep, "request %@ answered in %d ms with status %@", "init", i, "ok");
+    SDK_LOG(sdk::LogLevels::kInfo, "request %@ answered in %d ms with status %@", "init", i, "ok");
 }
 
 void BM_CallerCost_SDKLogger(benchmark::State& state) {

@@ -21,7 +21,7 @@ void InitStartGate::start(std::function<void()> ready) {
     std::weak_ptr<State> weak = state_;
     NetworkMonitor& network = network_;
     network_.startMonitoring([weak, &network](bool reachable) {
-        SDK_LOG(LogLevels::kStep, SDKConfig::shared().strings().bootstrapLogText,
+        SDK_LOG(LogLevels::kInfo, SDKConfig::shared().strings().bootstrapLogText,
                 network.networkType());
         auto state = weak.lock();
         if (!state || !reachable || state->networkReady) {

@@ -54,7 +54,7 @@ void SDKManager::showAlert(const std::optional<std::string>& title,
     if (auto presenter = AlertPresenter::installed()) {
         presenter->showAlert(title.value_or(""), message);
     } else {
-        SDK_LOG(LogLevels::kStep, config_.strings().alertNotShownLogText, message);
+        SDK_LOG(LogLevels::kInfo, config_.strings().alertNotShownLogText, message);
     }
 }
 
@@ -68,7 +68,7 @@ void SDKManager::showScreen(unsigned type, std::any parameter) {
     if (auto screens = ScreenPresenter::installed()) {
         screens->showScreen(type, std::move(parameter), weakSelf());
     } else {
-        SDK_LOG(LogLevels::kStep, config_.strings().screenNotShownLogText, type);
+        SDK_LOG(LogLevels::kInfo, config_.strings().screenNotShownLogText, type);
     }
 }
 

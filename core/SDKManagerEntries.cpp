@@ -60,7 +60,7 @@ struct LinkParts {
 // Pay.
 
 void SDKManager::pay(const PayRequest& request, bool fromWebPage) {
-    SDK_LOG(LogLevels::kStep, config_.strings().payLogText);
+    SDK_LOG(LogLevels::kInfo, config_.strings().payLogText);
     if (config_.loginState() != 3 && !fromWebPage) {
         if (auto host = hostDelegate()) {
             host->payDidFinish(false);
@@ -72,7 +72,7 @@ void SDKManager::pay(const PayRequest& request, bool fromWebPage) {
     }
     auto flow = PurchaseFlow::installed();
     if (!flow) {
-        SDK_LOG(LogLevels::kStep, config_.strings().adapterNotFoundLogText);
+        SDK_LOG(LogLevels::kInfo, config_.strings().adapterNotFoundLogText);
         if (!fromWebPage) {
             if (auto host = hostDelegate()) {
                 host->payDidFinish(false);
@@ -96,7 +96,7 @@ bool webInitiated() {
 }  // namespace
 
 void SDKManager::purchaseDidSucceed(const PayRequest& request) {
-    SDK_LOG(LogLevels::kStep, config_.strings().paySucceededLogText);
+    SDK_LOG(LogLevels::kInfo, config_.strings().paySucceededLogText);
     hideLoading();
     if (auto feedback = FeedbackPresenter::installed()) {
         feedback->showToast(config_.dialogTexts().webPayDoneButton.value_or(""),
@@ -117,7 +117,7 @@ void SDKManager::purchaseDidSucceed(const PayRequest& request) {
 void SDKManager::purchaseDidFail(const std::string& message) {
     hideLoading();
     if (!isEmptyText(message)) {
-        SDK_LOG(LogLevels::kStep, config_.strings().payFailedLogFormat,
+        SDK_LOG(LogLevels::kInfo, config_.strings().payFailedLogFormat,
                 config_.strings().payFailedLogText, message);
         showAlert(config_.dialogTexts().alertTitle, message);
     }
@@ -129,7 +129,7 @@ void SDKManager::purchaseDidFail(const std::string& message) {
 }
 
 void SDKManager::purchaseDidCancel() {
-    SDK_LOG(LogLevels::kStep, config_.strings().payCancelledLogText);
+    SDK_LOG(LogLevels::kInfo, config_.strings().payCancelledLogText);
     hideLoading();
     if (auto feedback = FeedbackPresenter::installed()) {
         feedback->showToast(config_.dialogTexts().webPayCancelButton.value_or(""),
@@ -157,7 +157,7 @@ bool SDKManager::handleSDKSchemeURL(const std::string& url) const {
     if (auto bridge = WebBridgeHandler::installed()) {
         bridge->handle(nullptr, parts.host, url);
     } else {
-        SDK_LOG(LogLevels::kStep, config_.strings().linkNotOpenedLogText, url);
+        SDK_LOG(LogLevels::kInfo, config_.strings().linkNotOpenedLogText, url);
     }
     return true;
 }
@@ -166,7 +166,7 @@ void SDKManager::openLink(const std::string& url) {
     if (isEmptyText(url) || handleSDKSchemeURL(url)) {
         return;
     }
-    SDK_LOG(LogLevels::kStep, config_.strings().linkNotOpenedLogText, url);
+    SDK_LOG(LogLevels::kInfo, config_.strings().linkNotOpenedLogText, url);
 }
 
 void SDKManager::showLinkPageWithParameter(const std::string& parameter) {

@@ -68,7 +68,7 @@ void SDKManager::handleInitNotification(const nlohmann::json& object) {
         return;
     }
     if (config_.loginState() == 1) {
-        SDK_LOG(LogLevels::kStep, config_.strings().initStepLogText1);
+        SDK_LOG(LogLevels::kInfo, config_.strings().initStepLogText1);
         login();
     }
     if (!config_.featureSwitches().loggingEnabled) {
@@ -78,11 +78,11 @@ void SDKManager::handleInitNotification(const nlohmann::json& object) {
 
 void SDKManager::requestSDKInit() {
     if (config_.initState() != 0) {
-        SDK_LOG(LogLevels::kStep, config_.strings().initRequestLogText1, config_.initState());
+        SDK_LOG(LogLevels::kInfo, config_.strings().initRequestLogText1, config_.initState());
         return;
     }
     initRetryTimer_.cancel();
-    SDK_LOG(LogLevels::kStep, config_.strings().initRequestLogText2);
+    SDK_LOG(LogLevels::kInfo, config_.strings().initRequestLogText2);
     config_.setInitState(1);
     std::weak_ptr<SDKManager> weak = weakSelf();
     api_.requestInit(
@@ -103,7 +103,7 @@ void SDKManager::finishInit(const nlohmann::json& response) {
     std::weak_ptr<SDKManager> weak = weakSelf();
     actions_.runActions(ServerActionHandler::noticesOfResponse(response), 0, [weak] {
         if (auto self = weak.lock()) {
-            SDK_LOG(LogLevels::kStep, self->config_.strings().initResponseLogText);
+            SDK_LOG(LogLevels::kInfo, self->config_.strings().initResponseLogText);
             self->config_.setInitState(2);
         }
     });
@@ -112,7 +112,7 @@ void SDKManager::finishInit(const nlohmann::json& response) {
 void SDKManager::handleInitFailure(const platform::Error& error) {
     config_.setInitState(0);
     const std::string message = errorMessage(error);
-    SDK_LOG(LogLevels::kStep, config_.strings().initFailureLogText, message);
+    SDK_LOG(LogLevels::kInfo, config_.strings().initFailureLogText, message);
     const long retryCode =
         std::strtol(config_.strings().retryErrorCode.value_or("").c_str(), nullptr, 10);
     auto presenter = AlertPresenter::installed();
@@ -145,7 +145,7 @@ void SDKManager::didFinishLaunching(const nlohmann::json& launchOptions,
             config_.setLaunchURLString(std::move(url));
         }
     }
-    SDK_LOG(LogLevels::kStep, config_.strings().initStepLogText2, config_.launchURLString());
+    SDK_LOG(LogLevels::kInfo, config_.strings().initStepLogText2, config_.launchURLString());
     if (auto partners = PartnerServices::installed()) {
         partners->didFinishLaunching(launchOptions, connectionOptions);
     }
@@ -160,7 +160,7 @@ bool SDKManager::handleOpenURL(const std::string& url, const nlohmann::json& opt
     if (auto contextURL = firstContextURL(urlContexts)) {
         logged = contextURL;
     }
-    SDK_LOG(LogLevels::kStep, config_.strings().initStepLogText3, logged);
+    SDK_LOG(LogLevels::kInfo, config_.strings().initStepLogText3, logged);
     const std::string target = url.empty() ? firstContextURL(urlContexts).value_or("") : url;
     if (handleSDKSchemeURL(target)) {
         return true;

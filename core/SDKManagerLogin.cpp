@@ -52,10 +52,10 @@ void SDKManager::login() {
     const auto& strings = config_.strings();
     switch (config_.loginState()) {
         case 2:
-            SDK_LOG(LogLevels::kStep, strings.loginLogText1);
+            SDK_LOG(LogLevels::kInfo, strings.loginLogText1);
             return;
         case 3: {
-            SDK_LOG(LogLevels::kStep, strings.loginLogText2);
+            SDK_LOG(LogLevels::kInfo, strings.loginLogText2);
             auto host = hostDelegate();
             auto payload = sessions_.loginCallbackPayload();
             if (host && payload) {
@@ -66,14 +66,14 @@ void SDKManager::login() {
         default:
             break;
     }
-    SDK_LOG(LogLevels::kStep, strings.loginLogText3);
+    SDK_LOG(LogLevels::kInfo, strings.loginLogText3);
     config_.setLoginState(1);
     if (config_.initState() != 2) {
         // The init observer logs in again when init ends.
-        SDK_LOG(LogLevels::kStep, strings.loginLogText5);
+        SDK_LOG(LogLevels::kInfo, strings.loginLogText5);
         return;
     }
-    SDK_LOG(LogLevels::kStep, strings.loginLogText4);
+    SDK_LOG(LogLevels::kInfo, strings.loginLogText4);
     config_.setLoginState(2);
     autoLogin();
 }
@@ -160,7 +160,7 @@ void SDKManager::handleLoginSuccess(const nlohmann::json& response) {
             return;
         }
         SDKConfig& config = self->config_;
-        SDK_LOG(LogLevels::kStep, config.strings().loginResultLogText);
+        SDK_LOG(LogLevels::kInfo, config.strings().loginResultLogText);
         config.setLoginState(3);
         const auto& noticeURL = valueAt(response, config.strings().loginNoticeURLKey.value_or(""));
         if (isNotEmptyValue(noticeURL)) {
@@ -202,7 +202,7 @@ void SDKManager::handleLoginSuccess(const nlohmann::json& response) {
 // Logout and role report.
 
 void SDKManager::logout() {
-    SDK_LOG(LogLevels::kStep, config_.strings().logoutLogText);
+    SDK_LOG(LogLevels::kInfo, config_.strings().logoutLogText);
     if (auto feedback = FeedbackPresenter::installed()) {
         feedback->showLoadingInAppWindow();
     }
@@ -241,7 +241,7 @@ void SDKManager::finishLogout() {
 
 void SDKManager::submitRoleInfo(const RoleInfo& role) {
     const auto& strings = config_.strings();
-    SDK_LOG(LogLevels::kStep, strings.roleInfoLogText);
+    SDK_LOG(LogLevels::kInfo, strings.roleInfoLogText);
     if (config_.loginState() != 3) {
         if (auto host = hostDelegate()) {
             host->roleReportDidFinish(false);
@@ -258,7 +258,7 @@ void SDKManager::submitRoleInfo(const RoleInfo& role) {
         toJson(role),
         [weak](nlohmann::json) {
             if (auto self = weak.lock()) {
-                SDK_LOG(LogLevels::kStep, self->config_.strings().roleInfoResultLogText1);
+                SDK_LOG(LogLevels::kInfo, self->config_.strings().roleInfoResultLogText1);
                 if (auto host = self->hostDelegate()) {
                     host->roleReportDidFinish(true);
                 }
@@ -266,8 +266,8 @@ void SDKManager::submitRoleInfo(const RoleInfo& role) {
         },
         [weak](platform::Error error) {
             if (auto self = weak.lock()) {
-                SDK_LOG(LogLevels::kStep, self->config_.strings().roleInfoResultLogText2);
-                SDK_LOG(LogLevels::kDetail, "%@", errorMessage(error));
+                SDK_LOG(LogLevels::kInfo, self->config_.strings().roleInfoResultLogText2);
+                SDK_LOG(LogLevels::kDebug, "%@", errorMessage(error));
                 if (auto host = self->hostDelegate()) {
                     host->roleReportDidFinish(false);
                 }
@@ -402,7 +402,7 @@ void SDKManager::registerAccount(const std::string& account, const std::string& 
 void SDKManager::loginWithSavedAccount(const std::string& accountName, Completion completion) {
     auto saved = sessions_.savedAccountWithName(accountName);
     if (!saved) {
-        SDK_LOG(LogLevels::kStep, config_.strings().loginLogText6, accountName);
+        SDK_LOG(LogLevels::kInfo, config_.strings().loginLogText6, accountName);
         complete(completion, nullptr);
         return;
     }

@@ -39,7 +39,7 @@ std::vector<NoticeModel> ServerActionHandler::noticesOfResponse(const nlohmann::
         if (auto notice = modelFromJson<NoticeModel>(entry)) {
             notices.push_back(std::move(*notice));
         } else {
-            SDK_LOG(LogLevels::kDetail, SDKConfig::shared().strings().serverActionLogText6,
+            SDK_LOG(LogLevels::kDebug, SDKConfig::shared().strings().serverActionLogText6,
                     entry.dump());
         }
     }
@@ -86,14 +86,14 @@ void ServerActionHandler::runAction(const NoticeModel& notice) {
 }
 
 void ServerActionHandler::logNotice(const NoticeModel& /*notice*/) {
-    SDK_LOG(LogLevels::kDetail, SDKConfig::shared().strings().serverActionLogText1);
+    SDK_LOG(LogLevels::kDebug, SDKConfig::shared().strings().serverActionLogText1);
 }
 
 void ServerActionHandler::alertThenQuit(const NoticeModel& notice) {
     afterAlertDelay([this, message = entryText(notice.text)] {
         auto presenter = AlertPresenter::installed();
         if (!presenter) {
-            SDK_LOG(LogLevels::kStep, SDKConfig::shared().strings().alertNotShownLogText, message);
+            SDK_LOG(LogLevels::kInfo, SDKConfig::shared().strings().alertNotShownLogText, message);
             return;
         }
         presenter->showAlert(entryText(SDKConfig::shared().dialogTexts().alertTitle), message, {},
@@ -105,7 +105,7 @@ void ServerActionHandler::promptUpdate(const NoticeModel& notice) {
     afterAlertDelay([this, notice] {
         auto presenter = AlertPresenter::installed();
         if (!presenter) {
-            SDK_LOG(LogLevels::kStep, SDKConfig::shared().strings().alertNotShownLogText,
+            SDK_LOG(LogLevels::kInfo, SDKConfig::shared().strings().alertNotShownLogText,
                     entryText(notice.text));
             return;
         }
@@ -128,7 +128,7 @@ void ServerActionHandler::promptUpdate(const NoticeModel& notice) {
 }
 
 void ServerActionHandler::disableSDK(const NoticeModel& notice) {
-    SDK_LOG(LogLevels::kDetail, SDKConfig::shared().strings().serverActionLogText2,
+    SDK_LOG(LogLevels::kDebug, SDKConfig::shared().strings().serverActionLogText2,
             entryText(notice.targetURL));
     manager_.config().setSdkDisabled(true);
     manager_.clearHostDelegate();
@@ -136,19 +136,19 @@ void ServerActionHandler::disableSDK(const NoticeModel& notice) {
 }
 
 void ServerActionHandler::showPage(const NoticeModel& notice) {
-    SDK_LOG(LogLevels::kDetail, SDKConfig::shared().strings().serverActionLogText3,
+    SDK_LOG(LogLevels::kDebug, SDKConfig::shared().strings().serverActionLogText3,
             entryText(notice.targetURL));
     manager_.showPanelWebPage(entryText(notice.targetURL));
 }
 
 void ServerActionHandler::showBindPhone(const NoticeModel& notice) {
-    SDK_LOG(LogLevels::kDetail, SDKConfig::shared().strings().serverActionLogText4, notice.flag);
+    SDK_LOG(LogLevels::kDebug, SDKConfig::shared().strings().serverActionLogText4, notice.flag);
     manager_.showBindPhoneScreen(notice.flag, std::nullopt);
 }
 
 void ServerActionHandler::startPush(const NoticeModel& /*notice*/) {
-    SDK_LOG(LogLevels::kDetail, SDKConfig::shared().strings().serverActionLogText5);
-    SDK_LOG(LogLevels::kStep, SDKConfig::shared().strings().adapterNotFoundLogText);
+    SDK_LOG(LogLevels::kDebug, SDKConfig::shared().strings().serverActionLogText5);
+    SDK_LOG(LogLevels::kInfo, SDKConfig::shared().strings().adapterNotFoundLogText);
 }
 
 void ServerActionHandler::afterAlertDelay(std::function<void()> task) {

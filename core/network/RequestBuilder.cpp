@@ -80,7 +80,7 @@ void RequestBuilder::requestURL(std::string url, nlohmann::json params, Success 
 void RequestBuilder::send(Call call) {
     const auto& strings = config_.strings();
     const nlohmann::json params = parametersWithSession(call.params);
-    SDK_LOG(LogLevels::kLevel7, strings.requestLogFormat1, call.url,
+    SDK_LOG(LogLevels::kDebug, strings.requestLogFormat1, call.url,
             printer().descriptionOfParameters(params));
 
     const std::string text = params.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -99,7 +99,7 @@ void RequestBuilder::send(Call call) {
             if (alive.expired()) {
                 return;
             }
-            SDK_LOG(LogLevels::kLevel7, config_.strings().requestLogFormat2,
+            SDK_LOG(LogLevels::kDebug, config_.strings().requestLogFormat2,
                     printer().descriptionOfValue(response));
             handleResponse(std::move(*shared), std::move(response));
         },
@@ -107,7 +107,7 @@ void RequestBuilder::send(Call call) {
             if (alive.expired()) {
                 return;
             }
-            SDK_LOG(LogLevels::kLevel1, config_.strings().requestLogFormat3,
+            SDK_LOG(LogLevels::kError, config_.strings().requestLogFormat3,
                     printer().descriptionOfError(error));
             fail(*shared, std::move(error));
         },

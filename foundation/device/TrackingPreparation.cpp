@@ -24,7 +24,7 @@ void log(TextEntry text, std::initializer_list<FormatArgument> arguments = {},
     if (!entry) {
         return;
     }
-    SDKLogger::logMessage(LogLevels::kDetail, where.file_name(), where.function_name(),
+    SDKLogger::logMessage(LogLevels::kDebug, where.file_name(), where.function_name(),
                           static_cast<unsigned>(where.line()), nullptr,
                           ConfigFormat::format(*entry, arguments));
 }

@@ -10,8 +10,8 @@ namespace sdk {
 
 namespace {
 
-constexpr LogLevel traceLevel = LogLevels::kDetail;
-constexpr LogLevel failureLevel = LogLevels::kLevel1;
+constexpr LogLevel traceLevel = LogLevels::kDebug;
+constexpr LogLevel failureLevel = LogLevels::kError;
 
 }  // namespace
 

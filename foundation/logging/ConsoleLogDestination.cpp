@@ -4,13 +4,10 @@
 
 namespace sdk {
 
-ConsoleLogDestination::ConsoleLogDestination(std::shared_ptr<const LogTexts> texts,
+ConsoleLogDestination::ConsoleLogDestination(ConstructionKey key,
+                                             std::shared_ptr<const LogTexts> texts,
                                              std::FILE* stream)
-    : LogDestination(std::move(texts)), stream_(stream) {}
-
-ConsoleLogDestination::~ConsoleLogDestination() {
-    drain();
-}
+    : LogDestination(key, std::move(texts)), stream_(stream) {}
 
 std::string ConsoleLogDestination::send(const LogRecord& record) {
     std::string line =

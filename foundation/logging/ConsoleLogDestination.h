@@ -9,9 +9,9 @@ namespace sdk {
 // Prints each line, with its marker and time stamp, to standard output (or the stream given).
 class ConsoleLogDestination final : public LogDestination {
   public:
-    explicit ConsoleLogDestination(std::shared_ptr<const LogTexts> texts = LogTexts::shared(),
+    explicit ConsoleLogDestination(ConstructionKey key,
+                                   std::shared_ptr<const LogTexts> texts = LogTexts::shared(),
                                    std::FILE* stream = stdout);
-    ~ConsoleLogDestination() override;
 
     std::string send(const LogRecord& record) override;
 

@@ -39,13 +39,9 @@ std::filesystem::path FileLogDestination::defaultFolder() {
     return platform::AppContainer::current().documents() / "FileLogDestination";
 }
 
-FileLogDestination::FileLogDestination(std::filesystem::path folder,
+FileLogDestination::FileLogDestination(ConstructionKey key, std::filesystem::path folder,
                                        std::shared_ptr<const LogTexts> texts)
-    : LogDestination(texts), folder_(std::move(folder)), fileNames_(texts->fileDateFormat) {}
-
-FileLogDestination::~FileLogDestination() {
-    drain();
-}
+    : LogDestination(key, texts), folder_(std::move(folder)), fileNames_(texts->fileDateFormat) {}
 
 std::string FileLogDestination::send(const LogRecord& record) {
     std::string text = line(record);

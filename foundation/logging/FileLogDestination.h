@@ -27,9 +27,8 @@ class FileLogDestination final : public LogDestination {
     // The folder of the plain constructor: "FileLogDestination" under the container's Documents.
     static std::filesystem::path defaultFolder();
 
-    explicit FileLogDestination(std::filesystem::path folder = defaultFolder(),
+    explicit FileLogDestination(ConstructionKey key, std::filesystem::path folder = defaultFolder(),
                                 std::shared_ptr<const LogTexts> texts = LogTexts::shared());
-    ~FileLogDestination() override;
 
     const std::filesystem::path& folder() const { return folder_; }
     // Below 1, purgeOldFiles deletes nothing.

@@ -8,16 +8,14 @@
 
 namespace sdk {
 
-LogDestination::LogDestination(std::shared_ptr<const LogTexts> texts)
+LogDestination::LogDestination(ConstructionKey /*key*/, std::shared_ptr<const LogTexts> texts)
     : texts_(std::move(texts)),
       lineDates_(texts_->lineDateFormat),
       lineFormat_(texts_->lineFormat),
       queue_(std::make_unique<platform::SerialQueue>(
           ConfigFormat::format(texts_->queueNameFormat, {platform::randomUuidString()}))) {}
 
-LogDestination::~LogDestination() {
-    drain();
-}
+LogDestination::~LogDestination() = default;
 
 std::string LogDestination::send(const LogRecord& record) {
     return line(record);

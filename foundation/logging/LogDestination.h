@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/config/ConfigFormat.h"
@@ -19,11 +20,29 @@ namespace sdk {
 // Where log lines go. Each destination formats and writes on its own serial queue, so the lines
 // it takes keep the order in which they were logged.
 //
-// Work on the queue refers to the destination without owning it: a subclass whose send() uses
-// its own members calls drain() in its destructor, so that no queued line outlives them.
+// Work on the queue refers to the destination without owning it. Every destination is built by
+// make(), whose owner drains the queue before the destination is destroyed, so no queued line
+// outlives the members a subclass's send() uses.
 class LogDestination {
+  protected:
+    // Only make() creates one, so no destination is built another way.
+    class ConstructionKey {
+        friend class LogDestination;
+        ConstructionKey() = default;
+    };
+
   public:
-    explicit LogDestination(std::shared_ptr<const LogTexts> texts);
+    template <class Destination, class... Args>
+    static std::shared_ptr<Destination> make(Args&&... arguments) {
+        return std::shared_ptr<Destination>(
+            new Destination(ConstructionKey{}, std::forward<Args>(arguments)...),
+            [](Destination* destination) {
+                destination->drain();
+                delete destination;
+            });
+    }
+
+    LogDestination(ConstructionKey key, std::shared_ptr<const LogTexts> texts);
     virtual ~LogDestination();
     LogDestination(const LogDestination&) = delete;
     LogDestination& operator=(const LogDestination&) = delete;
@@ -69,7 +88,7 @@ class LogDestination {
     DateFormatter lineDates_;
     ConfigFormat::Compiled lineFormat_;
     std::atomic<bool> asynchronous_{true};
-    std::atomic<LogLevel> minimumLevel_{LogLevels::kLevel31};
+    std::atomic<LogLevel> minimumLevel_{LogLevels::kInfo};
     // Records wait here until the queue takes them all at once, so a burst of lines wakes the
     // queue once rather than once a line.
     std::mutex pendingMutex_;

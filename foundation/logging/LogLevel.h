@@ -9,33 +9,32 @@ namespace sdk {
 // Levels are bit masks; a destination takes a message whose level is at least its minimum.
 using LogLevel = std::uint64_t;
 
+// The levels by the names the configuration's level texts give them.
 namespace LogLevels {
-inline constexpr LogLevel kLevel1 = 1;
-inline constexpr LogLevel kLevel3 = 3;
-inline constexpr LogLevel kLevel7 = 7;
-inline constexpr LogLevel kLevel15 = 15;
-inline constexpr LogLevel kLevel31 = 31;
+inline constexpr LogLevel kError = 1;
+inline constexpr LogLevel kWarning = 3;
+// SDK code logs the details of its steps here.
+inline constexpr LogLevel kDebug = 7;
+inline constexpr LogLevel kVerbose = 15;
+// SDK code logs its steps here; the console's minimum.
+inline constexpr LogLevel kInfo = 31;
 inline constexpr LogLevel kAll = std::numeric_limits<LogLevel>::max();
-
-// What SDK code logs at: its steps, and the details of them.
-inline constexpr LogLevel kStep = kLevel31;
-inline constexpr LogLevel kDetail = kLevel7;
 
 inline constexpr int kCount = 6;
 
-// The position of a level among the six, in the order 31, 15, 7, 3, 1, all bits; nothing for
-// any other number.
+// The position of a level among the six, in the order info, verbose, debug, warning, error,
+// all bits; nothing for any other number.
 inline std::optional<int> indexOf(LogLevel level) {
     switch (level) {
-        case kLevel31:
+        case kInfo:
             return 0;
-        case kLevel15:
+        case kVerbose:
             return 1;
-        case kLevel7:
+        case kDebug:
             return 2;
-        case kLevel3:
+        case kWarning:
             return 3;
-        case kLevel1:
+        case kError:
             return 4;
         case kAll:
             return 5;

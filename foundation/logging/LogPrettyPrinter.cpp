@@ -54,7 +54,7 @@ std::string LogPrettyPrinter::descriptionOfValue(const nlohmann::json& value) co
         case nlohmann::json::value_t::string:
             return value.get<std::string>();
         case nlohmann::json::value_t::null:
-            return texts_->printerText(1);
+            return texts_->printer.nullText;
         default:
             return shortForm(value);
     }
@@ -70,37 +70,37 @@ std::string LogPrettyPrinter::descriptionOfArray(const nlohmann::json& value) co
 
 std::string LogPrettyPrinter::descriptionOfParameters(const nlohmann::json& parameters) const {
     if (!parameters.is_object() || parameters.empty()) {
-        return texts_->printerText(2);
+        return texts_->printer.noParametersText;
     }
     return descriptionOfDictionary(parameters);
 }
 
 std::string LogPrettyPrinter::descriptionOfResponse(std::optional<std::string_view> body) const {
     if (!body) {
-        return texts_->printerText(1);
+        return texts_->printer.nullText;
     }
     const nlohmann::json parsed = nlohmann::json::parse(body->begin(), body->end(), nullptr, false);
     if (!parsed.is_discarded()) {
         return descriptionOfValue(parsed);
     }
     if (!Utf8::isValid(*body)) {
-        return ConfigFormat::format(texts_->printerText(5), {body->size()});
+        return ConfigFormat::format(texts_->printer.notUtf8Format, {body->size()});
     }
     const std::size_t length = Utf8::length(*body);
     if (length <= kResponseLength) {
-        return ConfigFormat::format("%@\n%@", {texts_->printerText(3), *body});
+        return ConfigFormat::format("%@\n%@", {texts_->printer.responseTitle, *body});
     }
-    return ConfigFormat::format(texts_->printerText(4), {length}) + "\n" +
-           std::string(Utf8::prefix(*body, kResponseLength)) + texts_->printerText(13);
+    return ConfigFormat::format(texts_->printer.responseLengthFormat, {length}) + "\n" +
+           std::string(Utf8::prefix(*body, kResponseLength)) + texts_->printer.truncationMark;
 }
 
 std::string LogPrettyPrinter::descriptionOfError(
     const std::optional<platform::Error>& error) const {
     if (!error) {
-        return texts_->printerText(6);
+        return texts_->printer.noErrorText;
     }
-    return ConfigFormat::format("%@ %ld\n", {texts_->printerText(7), error->code}) +
-           ConfigFormat::format("%@ %@\n", {texts_->printerText(8), error->message});
+    return ConfigFormat::format("%@ %ld\n", {texts_->printer.errorCodeTitle, error->code}) +
+           ConfigFormat::format("%@ %@\n", {texts_->printer.errorDescriptionTitle, error->message});
 }
 
 std::string LogPrettyPrinter::dictionary(const nlohmann::json& value, int level, int depth) const {
@@ -108,7 +108,8 @@ std::string LogPrettyPrinter::dictionary(const nlohmann::json& value, int level,
         return "{}";
     }
     if (depth <= 0) {
-        return enclosed('{', ConfigFormat::format(texts_->printerText(10), {value.size()}), '}');
+        return enclosed('{', ConfigFormat::format(texts_->printer.entriesFormat, {value.size()}),
+                        '}');
     }
     // nlohmann::json keeps object keys in ascending order.
     std::string out = "{\n";
@@ -126,7 +127,8 @@ std::string LogPrettyPrinter::array(const nlohmann::json& value, int level, int 
         return "[]";
     }
     if (depth <= 0) {
-        return enclosed('[', ConfigFormat::format(texts_->printerText(10), {value.size()}), ']');
+        return enclosed('[', ConfigFormat::format(texts_->printer.entriesFormat, {value.size()}),
+                        ']');
     }
     const bool flat = value.size() <= 3 &&
                       std::none_of(value.begin(), value.end(),
@@ -169,15 +171,16 @@ std::string LogPrettyPrinter::shortForm(const nlohmann::json& value) const {
         case nlohmann::json::value_t::number_float:
             return dumped(value);
         case nlohmann::json::value_t::binary:
-            return ConfigFormat::format(texts_->printerText(11), {value.get_binary().size()});
+            return ConfigFormat::format(texts_->printer.bytesFormat, {value.get_binary().size()});
         case nlohmann::json::value_t::null:
-            return texts_->printerText(1);
+            return texts_->printer.nullText;
         default: {
             const std::string text = dumped(value);
             if (Utf8::length(text) <= kShortFormLength) {
                 return text;
             }
-            return std::string(Utf8::prefix(text, kShortFormLength)) + texts_->printerText(13);
+            return std::string(Utf8::prefix(text, kShortFormLength)) +
+                   texts_->printer.truncationMark;
         }
     }
 }

@@ -24,11 +24,11 @@ void LogSetup::setupLogging(std::shared_ptr<const LogTexts> texts, std::filesyst
     SDKLogger& logger = SDKLogger::shared();
     logger.removeAllDestinations();
 
-    auto console = std::make_shared<ConsoleLogDestination>(texts);
-    console->setMinimumLevel(LogLevels::kLevel31);
+    auto console = LogDestination::make<ConsoleLogDestination>(texts);
+    console->setMinimumLevel(LogLevels::kInfo);
     logger.addDestination(console);
 
-    auto file = std::make_shared<FileLogDestination>(std::move(folder), texts);
+    auto file = LogDestination::make<FileLogDestination>(std::move(folder), texts);
     file->setMinimumLevel(0);
     file->setKeepDays(7);
     file->setScramblesLines(true);

@@ -73,13 +73,17 @@ LogTexts LogTexts::fromStrings(const CoreStringTable& strings) {
     texts.lineFormat = textOf(strings.logLineFormat);
     texts.fileDateFormat = textOf(strings.logFileDateFormat);
     texts.fileHeaderFormat = textOf(strings.logFileHeaderFormat);
-    texts.printerTexts = {textOf(strings.prettyPrinterText1),  textOf(strings.prettyPrinterText2),
-                          textOf(strings.prettyPrinterText3),  textOf(strings.prettyPrinterText4),
-                          textOf(strings.prettyPrinterText5),  textOf(strings.prettyPrinterText6),
-                          textOf(strings.prettyPrinterText7),  textOf(strings.prettyPrinterText8),
-                          textOf(strings.prettyPrinterText9),  textOf(strings.prettyPrinterText10),
-                          textOf(strings.prettyPrinterText11), textOf(strings.prettyPrinterText12),
-                          textOf(strings.prettyPrinterText13)};
+    texts.printer = {.nullText = textOf(strings.prettyPrinterText1),
+                     .noParametersText = textOf(strings.prettyPrinterText2),
+                     .responseTitle = textOf(strings.prettyPrinterText3),
+                     .responseLengthFormat = textOf(strings.prettyPrinterText4),
+                     .notUtf8Format = textOf(strings.prettyPrinterText5),
+                     .noErrorText = textOf(strings.prettyPrinterText6),
+                     .errorCodeTitle = textOf(strings.prettyPrinterText7),
+                     .errorDescriptionTitle = textOf(strings.prettyPrinterText8),
+                     .entriesFormat = textOf(strings.prettyPrinterText10),
+                     .bytesFormat = textOf(strings.prettyPrinterText11),
+                     .truncationMark = textOf(strings.prettyPrinterText13)};
     texts.maskedKeys = secretKeys(strings);
     texts.maskText = kMaskText;
     texts.viewerNoLoggerText = textOf(strings.logViewerNoLoggerText);

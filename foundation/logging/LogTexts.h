@@ -22,8 +22,21 @@ struct LogTexts {
     std::string consoleLineFormat;  // marker, time stamp, message
     std::string lineFormat;         // marker, time stamp, function, line number, message
     std::string fileDateFormat;
-    std::string fileHeaderFormat;              // file name
-    std::array<std::string, 13> printerTexts;  // the pretty printer's texts 1 to 13
+    std::string fileHeaderFormat;  // file name
+    // What the pretty printer shows.
+    struct PrinterTexts {
+        std::string nullText;
+        std::string noParametersText;
+        std::string responseTitle;
+        std::string responseLengthFormat;  // code points
+        std::string notUtf8Format;         // byte count
+        std::string noErrorText;
+        std::string errorCodeTitle;
+        std::string errorDescriptionTitle;
+        std::string entriesFormat;  // entry count, for what lies past the depth limit
+        std::string bytesFormat;    // byte count
+        std::string truncationMark;
+    } printer;
     // Keys whose values never reach a log line in clear, and the text shown instead.
     std::vector<std::string> maskedKeys;
     std::string maskText;
@@ -36,10 +49,6 @@ struct LogTexts {
     std::string viewerTitleDateFormat;
     std::string viewerShareFileFormat;  // file name
 
-    // Text n (1 to 13) of the pretty printer.
-    const std::string& printerText(int n) const {
-        return printerTexts[static_cast<std::size_t>(n - 1)];
-    }
     // The empty text for a level that is none of the six.
     const std::string& levelName(LogLevel level) const;
     const std::string& levelMarker(LogLevel level) const;

@@ -96,7 +96,7 @@ class SDKLogger {
 
 }  // namespace sdk
 
-// Logs with the calling source file, function and line: SDK_LOG(LogLevels::kStep, format, args...).
+// Logs with the calling source file, function and line: SDK_LOG(LogLevels::kInfo, format, args...).
 #define SDK_LOG(level, format, ...)                                       \
     ::sdk::SDKLogger::log((level), __FILE__, __func__, __LINE__, nullptr, \
                           (format)__VA_OPT__(, ) __VA_ARGS__)

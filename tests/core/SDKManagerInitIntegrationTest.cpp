@@ -204,7 +204,7 @@ TEST_F(SDKManagerInitIntegrationTest, TheInitActionsRunBeforeStateTwoWhichAQuitA
 TEST_F(SDKManagerInitIntegrationTest, WithLoggingOffNothingIsLoggedOnceInitEnds) {
     harness->watchNetwork();
     server.patchFeatures({{wire()["featureSwitchesKeyMap"]["loggingEnabled"], false}});
-    auto destination = std::make_shared<LogDestination>(LogTexts::shared());
+    auto destination = sdk::LogDestination::make<LogDestination>(LogTexts::shared());
     SDKLogger::shared().addDestination(destination);
     harness->manager().requestSDKInit();
     ASSERT_TRUE(runUntilInitState(2));

@@ -163,11 +163,10 @@ TEST_F(ServerActionHandlerTest, TheLaterButtonOfAnOptionalUpdateOnlyClosesIt) {
 // Appends each line to a file on its queue.
 class FileLines : public LogDestination {
   public:
-    explicit FileLines(std::filesystem::path file)
-        : LogDestination(LogTexts::shared()), file_(std::move(file)) {
-        setMinimumLevel(LogLevels::kLevel1);
+    FileLines(ConstructionKey key, std::filesystem::path file)
+        : LogDestination(key, LogTexts::shared()), file_(std::move(file)) {
+        setMinimumLevel(LogLevels::kError);
     }
-    ~FileLines() override { drain(); }
     std::string send(const LogRecord& record) override {
         std::string built = LogDestination::send(record);
         std::ofstream(file_, std::ios::app) << built << "\n";
@@ -185,9 +184,9 @@ TEST(ServerActionHandlerExitTest, EndingTheProcessWritesOutTheQueuedLogLinesFirs
     EXPECT_EXIT(
         {
             SDKLogger::shared().removeAllDestinations();
-            SDKLogger::shared().addDestination(std::make_shared<FileLines>(file));
+            SDKLogger::shared().addDestination(LogDestination::make<FileLines>(file));
             for (int i = 0; i < kLines; ++i) {
-                SDK_LOG(LogLevels::kStep, "line %d", i);
+                SDK_LOG(LogLevels::kInfo, "line %d", i);
             }
             ServerActionHandler::endProcess(0);
         },

@@ -13,10 +13,10 @@ namespace testsupport {
 // Keeps the messages the logger hands it, with their levels.
 class RecordingLogDestination final : public sdk::LogDestination {
   public:
-    RecordingLogDestination() : LogDestination(std::make_shared<const sdk::LogTexts>()) {
+    explicit RecordingLogDestination(ConstructionKey key)
+        : LogDestination(key, std::make_shared<const sdk::LogTexts>()) {
         setMinimumLevel(0);
     }
-    ~RecordingLogDestination() override { drain(); }
 
     std::string send(const sdk::LogRecord& record) override {
         std::lock_guard lock(mutex_);

@@ -53,7 +53,7 @@ TEST_F(ScreenSnapshotUiTest, LoadingHud) {
 TEST_F(ScreenSnapshotUiTest, LogViewer) {
     testsupport::TempDir folder;
     auto viewer = std::make_shared<LogViewerViewController>(
-        std::make_shared<FileLogDestination>(folder.path()));
+        sdk::LogDestination::make<FileLogDestination>(folder.path()));
     UIManager::shared().showViewController(viewer);
     driver.runUntilIdle();
     ASSERT_TRUE(

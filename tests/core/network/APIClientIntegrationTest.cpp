@@ -635,11 +635,10 @@ TEST_F(APIClientIntegrationTest, EveryCallReachesItsPathWithItsKeys) {
 // Keeps every logged message.
 class CapturingDestination : public LogDestination {
   public:
-    CapturingDestination() : LogDestination(LogTexts::shared()) {
-        setMinimumLevel(LogLevels::kLevel1);
+    explicit CapturingDestination(ConstructionKey key) : LogDestination(key, LogTexts::shared()) {
+        setMinimumLevel(LogLevels::kError);
         setAsynchronous(false);
     }
-    ~CapturingDestination() override { drain(); }
     std::string send(const LogRecord& record) override {
         std::lock_guard lock(mutex_);
         messages_.push_back(record.message());
@@ -657,7 +656,7 @@ class CapturingDestination : public LogDestination {
 
 TEST_F(APIClientIntegrationTest, LoggedParametersAndAnswersHideSecrets) {
     init();
-    auto capture = std::make_shared<CapturingDestination>();
+    auto capture = LogDestination::make<CapturingDestination>();
     SDKLogger::shared().addDestination(capture);
     registerUser("masked_user", "hidden-pw");
     const std::string phone = "5550199";

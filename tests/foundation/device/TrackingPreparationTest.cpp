@@ -258,7 +258,7 @@ TEST_F(TrackingPreparationTest, eachStepLogsItsConfiguredText) {
         if (testCase.kept) {
             scenario.keep(*testCase.kept);
         }
-        const auto log = std::make_shared<testsupport::RecordingLogDestination>();
+        const auto log = sdk::LogDestination::make<testsupport::RecordingLogDestination>();
         sdk::SDKLogger::shared().addDestination(log);
         scenario.prepare();
         MainLoop::shared().advance(std::chrono::seconds(6));
@@ -268,6 +268,6 @@ TEST_F(TrackingPreparationTest, eachStepLogsItsConfiguredText) {
         MainLoop::shared().runUntilIdle();
         sdk::SDKLogger::shared().removeDestination(log);
         EXPECT_EQ(scenario.completions, 1);
-        EXPECT_EQ(log->messagesAt(sdk::LogLevels::kDetail), testCase.lines);
+        EXPECT_EQ(log->messagesAt(sdk::LogLevels::kDebug), testCase.lines);
     }
 }

@@ -81,7 +81,7 @@ class DynamicInvocationTest : public testing::Test {
 
   private:
     std::shared_ptr<testsupport::RecordingLogDestination> log_ =
-        std::make_shared<testsupport::RecordingLogDestination>();
+        sdk::LogDestination::make<testsupport::RecordingLogDestination>();
 };
 
 }  // namespace

@@ -49,7 +49,8 @@ class FileLogDestinationTest : public testing::Test {
     void TearDown() override { sdk::SDKLogger::shared().removeAllDestinations(); }
 
     std::shared_ptr<FileLogDestination> makeDestination(bool scrambles = true) {
-        auto destination = std::make_shared<FileLogDestination>(folder(), logtest::shippedTexts());
+        auto destination =
+            sdk::LogDestination::make<FileLogDestination>(folder(), logtest::shippedTexts());
         destination->setScramblesLines(scrambles);
         destination->setMinimumLevel(0);
         return destination;
@@ -65,7 +66,7 @@ TEST_F(FileLogDestinationTest, LoggedLinesRoundTripThroughTheScrambledDayFile) {
     const std::vector<std::string> messages = {"plain ascii", "Привет, 世界 🎮",
                                                "two\nlines in one message", "%@ stays %d"};
     for (const auto& message : messages) {
-        sdk::SDKLogger::logMessage(sdk::LogLevels::kLevel31, "File.cpp", "step(int)", 9, nullptr,
+        sdk::SDKLogger::logMessage(sdk::LogLevels::kInfo, "File.cpp", "step(int)", 9, nullptr,
                                    message);
     }
     destination->drain();
@@ -102,7 +103,7 @@ TEST_F(FileLogDestinationTest, LinesReachTheFileInCallOrder) {
     sdk::SDKLogger::shared().addDestination(destination);
     constexpr int kCount = 5000;  // more than one gathered write
     for (int i = 0; i < kCount; ++i) {
-        SDK_LOG(sdk::LogLevels::kDetail, "line %d of a run that fills the buffer a few times", i);
+        SDK_LOG(sdk::LogLevels::kDebug, "line %d of a run that fills the buffer a few times", i);
     }
     destination->drain();
     const auto lines = splitLines(destination->readFile(destination->currentFile()));

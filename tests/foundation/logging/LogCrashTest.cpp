@@ -28,13 +28,14 @@ std::string contents(const fs::path& file) {
 
 // Logs numbered lines to the folder until it is killed.
 [[noreturn]] void logForever(const fs::path& folder, int round) {
-    auto destination = std::make_shared<sdk::FileLogDestination>(folder, logtest::shippedTexts());
+    auto destination =
+        sdk::LogDestination::make<sdk::FileLogDestination>(folder, logtest::shippedTexts());
     destination->setScramblesLines(true);
     destination->setMinimumLevel(0);
     sdk::SDKLogger::shared().addDestination(destination);
     const std::string payload(300, 'x');
     for (int i = 0;; ++i) {
-        SDK_LOG(sdk::LogLevels::kStep, "round %d line %d %@ end", round, i, payload);
+        SDK_LOG(sdk::LogLevels::kInfo, "round %d line %d %@ end", round, i, payload);
         if (i % 256 == 255) {
             destination->drain();  // keeps the queue short
         }
@@ -44,7 +45,9 @@ std::string contents(const fs::path& file) {
 TEST(LogCrashTest, WriterKilledWhileLoggingLeavesLinesThatDecodeWholeOrAreSkipped) {
     testsupport::TempDir temp;
     const fs::path folder = temp.path() / "Logs";
-    const fs::path file = sdk::FileLogDestination(folder, logtest::shippedTexts()).currentFile();
+    const fs::path file =
+        sdk::LogDestination::make<sdk::FileLogDestination>(folder, logtest::shippedTexts())
+            ->currentFile();
     std::mt19937 random(std::random_device{}());
     constexpr int kRounds = 8;
     for (int round = 0; round < kRounds; ++round) {
@@ -80,9 +83,10 @@ TEST(LogCrashTest, WriterKilledWhileLoggingLeavesLinesThatDecodeWholeOrAreSkippe
     }
 
     // Reading gives whole lines only, every round's lines in order and without gaps.
-    sdk::FileLogDestination reader(folder, logtest::shippedTexts());
-    reader.setScramblesLines(true);
-    const std::string text = reader.readFile(file);
+    auto reader =
+        sdk::LogDestination::make<sdk::FileLogDestination>(folder, logtest::shippedTexts());
+    reader->setScramblesLines(true);
+    const std::string text = reader->readFile(file);
     std::istringstream lines(text);
     std::vector<int> nextLine(kRounds, 0);
     std::size_t read = 0;

@@ -14,9 +14,9 @@ class LogPrettyPrinterTest : public testing::Test {
     std::shared_ptr<const sdk::LogTexts> texts_ = logtest::shippedTexts();
     sdk::LogPrettyPrinter printer_{texts_};
 
-    std::string text(int n) const { return texts_->printerText(n); }
+    const sdk::LogTexts::PrinterTexts& text() const { return texts_->printer; }
     std::string entries(std::size_t count) const {
-        return sdk::ConfigFormat::format(text(10), {count});
+        return sdk::ConfigFormat::format(text().entriesFormat, {count});
     }
 };
 
@@ -46,12 +46,12 @@ TEST_F(LogPrettyPrinterTest, LayoutOfDictionariesAndArrays) {
         {json{{"b", "two"}, {"a", 1}}, "{\n  a: 1\n  b: \"two\"\n}"},
         {json::array({1, 2, 3}), "[1, 2, 3]"},
         {json::array({1, 2, 3, 4}), "[\n  [0]: 1\n  [1]: 2\n  [2]: 3\n  [3]: 4\n]"},
-        {json::array({"x", nullptr, true}), "[\"x\", " + text(1) + ", true]"},
+        {json::array({"x", nullptr, true}), "[\"x\", " + text().nullText + ", true]"},
         {json::array({json{{"id", 7}}}), "[\n  [0]: {\n    id: 7\n  }\n]"},
         {json{{"list", json::array({1, json::array({2})})}},
          "{\n  list: [\n    [0]: 1\n    [1]: [2]\n  ]\n}"},
         {json{{"bytes", json::binary({1, 2, 3})}},
-         "{\n  bytes: " + sdk::ConfigFormat::format(text(11), {3}) + "\n}"},
+         "{\n  bytes: " + sdk::ConfigFormat::format(text().bytesFormat, {3}) + "\n}"},
         {json{{"e", json::object()}, {"f", json::array()}}, "{\n  e: {}\n  f: []\n}"},
     };
     for (const Case& c : cases) {
@@ -108,13 +108,14 @@ TEST_F(LogPrettyPrinterTest, ResponseBodies) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {std::nullopt, text(1)},
+        {std::nullopt, text().nullText},
         {std::string(R"({"b":[1,2],"a":"x"})"), "{\n  a: \"x\"\n  b: [1, 2]\n}"},
-        {shortText, text(3) + "\n" + shortText},
-        {longText,
-         sdk::ConfigFormat::format(text(4), {600}) + "\n" + std::string(500, 'b') + text(13)},
-        {cyrillic, sdk::ConfigFormat::format(text(4), {600}) + "\n" + first500Cyrillic + text(13)},
-        {std::string("\xff\xfe\x01", 3), sdk::ConfigFormat::format(text(5), {3})},
+        {shortText, text().responseTitle + "\n" + shortText},
+        {longText, sdk::ConfigFormat::format(text().responseLengthFormat, {600}) + "\n" +
+                       std::string(500, 'b') + text().truncationMark},
+        {cyrillic, sdk::ConfigFormat::format(text().responseLengthFormat, {600}) + "\n" +
+                       first500Cyrillic + text().truncationMark},
+        {std::string("\xff\xfe\x01", 3), sdk::ConfigFormat::format(text().notUtf8Format, {3})},
     };
     for (const Case& c : cases) {
         const auto body = c.body ? std::optional<std::string_view>(*c.body) : std::nullopt;
@@ -123,15 +124,16 @@ TEST_F(LogPrettyPrinterTest, ResponseBodies) {
 }
 
 TEST_F(LogPrettyPrinterTest, ParametersValuesAndErrors) {
-    EXPECT_EQ(printer_.descriptionOfParameters(json::object()), text(2));
-    EXPECT_EQ(printer_.descriptionOfParameters(nullptr), text(2));
-    EXPECT_EQ(printer_.descriptionOfValue(nullptr), text(1));
+    EXPECT_EQ(printer_.descriptionOfParameters(json::object()), text().noParametersText);
+    EXPECT_EQ(printer_.descriptionOfParameters(nullptr), text().noParametersText);
+    EXPECT_EQ(printer_.descriptionOfValue(nullptr), text().nullText);
     EXPECT_EQ(printer_.descriptionOfValue("as is"), "as is");
     EXPECT_EQ(printer_.descriptionOfValue(2.5), "2.5");
     EXPECT_EQ(
         printer_.descriptionOfError(platform::Error{"NetworkCore", -30001, "The data is empty."}),
-        text(7) + " -30001\n" + text(8) + " The data is empty.\n");
-    EXPECT_EQ(printer_.descriptionOfError(std::nullopt), text(6));
+        text().errorCodeTitle + " -30001\n" + text().errorDescriptionTitle +
+            " The data is empty.\n");
+    EXPECT_EQ(printer_.descriptionOfError(std::nullopt), text().noErrorText);
 }
 
 }  // namespace

@@ -71,9 +71,9 @@ TEST_F(LogSetupTest, ConsoleShowsStepsWhileTheFileKeepsEveryLevel) {
     const fs::path console = temp_.path() / "stdout.txt";
     {
         CapturedStdout captured(console);
-        SDK_LOG(kDetail, "detail line");
-        SDK_LOG(kStep, "step line");
-        SDK_LOG(kLevel1, "level one line");
+        SDK_LOG(kDebug, "detail line");
+        SDK_LOG(kInfo, "step line");
+        SDK_LOG(kError, "level one line");
         sdk::SDKLogger::shared().drainAll();
     }
     const std::string shown = contents(console);
@@ -90,7 +90,7 @@ TEST_F(LogSetupTest, ConsoleShowsStepsWhileTheFileKeepsEveryLevel) {
         EXPECT_NE(stored.find(message), std::string::npos) << message;
         EXPECT_EQ(contents(file->currentFile()).find(message), std::string::npos);
     }
-    EXPECT_EQ(sdk::LogSetup::consoleDestination()->minimumLevel(), kLevel31);
+    EXPECT_EQ(sdk::LogSetup::consoleDestination()->minimumLevel(), kInfo);
     EXPECT_EQ(sdk::SDKLogger::shared().destinationCount(), 2u);
 
     // A second setup replaces the two rather than adding more.
@@ -125,7 +125,7 @@ TEST_F(LogSetupTest, ViewerShowsOneDayUnscrambledAndSharesTheStoredText) {
     const fs::path older = file->fileForDate(now - 24h * 3);
     ASSERT_TRUE(file->appendLine("three days ago", older));
     fs::last_write_time(older, std::chrono::file_clock::now() - 24h * 3);
-    SDK_LOG(kStep, "logged today");
+    SDK_LOG(kInfo, "logged today");
     file->drain();
 
     LogViewerModel viewer(file, texts_);

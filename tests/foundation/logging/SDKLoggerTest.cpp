@@ -26,8 +26,8 @@ struct Seen {
 // Keeps what it is sent, with the thread it ran on.
 class RecordingDestination final : public sdk::LogDestination {
   public:
-    RecordingDestination() : LogDestination(logtest::shippedTexts()) {}
-    ~RecordingDestination() override { drain(); }
+    explicit RecordingDestination(ConstructionKey key)
+        : LogDestination(key, logtest::shippedTexts()) {}
 
     std::string send(const sdk::LogRecord& record) override {
         std::string line = LogDestination::send(record);
@@ -83,13 +83,13 @@ TEST_F(SDKLoggerTest, MessageReachesDestinationsWhoseMinimumItMeets) {
         bool taken;
     };
     const std::vector<Case> cases = {
-        {kLevel7, 0, true},         {kLevel7, kLevel31, false}, {kLevel31, 0, true},
-        {kLevel31, kLevel31, true}, {kLevel1, kLevel3, false},  {kLevel15, kLevel7, true},
-        {kAll, kLevel31, true},     {kLevel31, kAll, false},    {kAll, kAll, true},
-        {kLevel3, kLevel3, true},
+        {kDebug, 0, true},          {kDebug, kInfo, false},    {kInfo, 0, true},
+        {kInfo, kInfo, true},       {kError, kWarning, false}, {kVerbose, kDebug, true},
+        {kAll, kInfo, true},        {kInfo, kAll, false},      {kAll, kAll, true},
+        {kWarning, kWarning, true},
     };
     for (const Case& c : cases) {
-        auto destination = std::make_shared<RecordingDestination>();
+        auto destination = sdk::LogDestination::make<RecordingDestination>();
         destination->setMinimumLevel(c.minimum);
         ASSERT_TRUE(logger().addDestination(destination));
         log(c.level, "hello");
@@ -101,16 +101,16 @@ TEST_F(SDKLoggerTest, MessageReachesDestinationsWhoseMinimumItMeets) {
 
 TEST_F(SDKLoggerTest, LineCarriesMarkerTimeFunctionLineAndMessage) {
     const auto texts = logtest::shippedTexts();
-    auto destination = std::make_shared<RecordingDestination>();
+    auto destination = sdk::LogDestination::make<RecordingDestination>();
     destination->setMinimumLevel(0);
     logger().addDestination(destination);
-    sdk::SDKLogger::log(kLevel31, "dir/File.cpp", "run(int)", 42, nullptr, "sent %@ in %d ms",
-                        "init", 17);
+    sdk::SDKLogger::log(kInfo, "dir/File.cpp", "run(int)", 42, nullptr, "sent %@ in %d ms", "init",
+                        17);
     sdk::SDKLogger::log(12345, "dir/File.cpp", "plain", 7, nullptr, "odd level");
 
     const auto lines = destination->lines();
     ASSERT_EQ(lines.size(), 2u);
-    const std::string& marker = texts->levelMarker(kLevel31);
+    const std::string& marker = texts->levelMarker(kInfo);
     ASSERT_FALSE(marker.empty());
     EXPECT_EQ(lines[0].rfind(marker + " ", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find("[run():42] sent init in 17 ms"), std::string::npos) << lines[0];
@@ -134,8 +134,8 @@ TEST_F(SDKLoggerTest, ShortFunctionNames) {
 }
 
 TEST_F(SDKLoggerTest, DestinationSetRefusesDuplicatesAndReportsRemoval) {
-    auto a = std::make_shared<RecordingDestination>();
-    auto b = std::make_shared<RecordingDestination>();
+    auto a = sdk::LogDestination::make<RecordingDestination>();
+    auto b = sdk::LogDestination::make<RecordingDestination>();
     EXPECT_TRUE(logger().addDestination(a));
     EXPECT_FALSE(logger().addDestination(a));
     EXPECT_TRUE(logger().addDestination(b));
@@ -151,7 +151,7 @@ TEST_F(SDKLoggerTest, DestinationSetRefusesDuplicatesAndReportsRemoval) {
 }
 
 TEST_F(SDKLoggerTest, AbsentFormatLogsNothing) {
-    auto destination = std::make_shared<RecordingDestination>();
+    auto destination = sdk::LogDestination::make<RecordingDestination>();
     destination->setMinimumLevel(0);
     logger().addDestination(destination);
     sdk::SDKLogger::log(kAll, __FILE__, __func__, __LINE__, nullptr, std::optional<std::string>());
@@ -161,12 +161,12 @@ TEST_F(SDKLoggerTest, AbsentFormatLogsNothing) {
 }
 
 TEST_F(SDKLoggerTest, AsynchronousLinesKeepCallOrderAndRunOnTheQueue) {
-    auto destination = std::make_shared<RecordingDestination>();
+    auto destination = sdk::LogDestination::make<RecordingDestination>();
     destination->setMinimumLevel(0);
     logger().addDestination(destination);
     constexpr int kCount = 2000;
     for (int i = 0; i < kCount; ++i) {
-        SDK_LOG(kDetail, "n=%d", i);
+        SDK_LOG(kDebug, "n=%d", i);
     }
     const auto records = destination->records();
     ASSERT_EQ(records.size(), static_cast<std::size_t>(kCount));
@@ -181,12 +181,12 @@ TEST_F(SDKLoggerTest, AsynchronousLinesKeepCallOrderAndRunOnTheQueue) {
 }
 
 TEST_F(SDKLoggerTest, SynchronousDestinationHasWrittenWhenTheCallReturns) {
-    auto destination = std::make_shared<RecordingDestination>();
+    auto destination = sdk::LogDestination::make<RecordingDestination>();
     destination->setMinimumLevel(0);
     destination->setAsynchronous(false);
     logger().addDestination(destination);
-    log(kLevel31, "one");
-    log(kLevel31, "two");
+    log(kInfo, "one");
+    log(kInfo, "two");
     EXPECT_EQ(destination->countWithoutWaiting(), 2u);
 }
 
@@ -197,16 +197,16 @@ TEST_F(SDKLoggerTest, DestinationsChangeWhileOtherThreadsLog) {
     for (int t = 0; t < 4; ++t) {
         loggers.emplace_back([&] {
             while (!stop.load()) {
-                log(kLevel31, "busy");
+                log(kInfo, "busy");
                 logged.fetch_add(1);
             }
         });
     }
-    auto kept = std::make_shared<RecordingDestination>();
+    auto kept = sdk::LogDestination::make<RecordingDestination>();
     kept->setMinimumLevel(0);
     logger().addDestination(kept);
     for (int round = 0; round < 200; ++round) {
-        auto passing = std::make_shared<RecordingDestination>();
+        auto passing = sdk::LogDestination::make<RecordingDestination>();
         logger().addDestination(passing);
         logger().removeDestination(passing);  // freed here or by the last logging thread
     }
@@ -222,7 +222,7 @@ TEST_F(SDKLoggerTest, DestinationsChangeWhileOtherThreadsLog) {
         ASSERT_EQ(record.message, "busy");
         ASSERT_FALSE(record.thread.empty());  // logged off the main thread
     }
-    log(kLevel31, "from main");
+    log(kInfo, "from main");
     EXPECT_EQ(kept->records().back().thread, "");
 }
 
