@@ -1,5 +1,6 @@
 #include "ui/AlertView.h"
 
+#include "foundation/config/ConfigEntry.h"
 #include "foundation/config/EmptyValue.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Screen.h"
@@ -49,7 +50,7 @@ std::shared_ptr<AlertView> AlertView::showWithTitle(const std::string& title,
 std::shared_ptr<AlertView> AlertView::showWithTitle(const std::string& title,
                                                     const std::string& message,
                                                     Completion completion) {
-    return showWithTitle(title, message, {ThemeFactory::text(ThemeFactory::texts().okButtonTitle)},
+    return showWithTitle(title, message, {entryText(ThemeFactory::texts().okButtonTitle)},
                          std::move(completion));
 }
 
@@ -75,7 +76,7 @@ AlertView::AlertView(const Rect& frame, const std::string& title, const std::str
     }
 
     if (buttonTitles.empty()) {
-        buttonTitles.push_back(ThemeFactory::text(ThemeFactory::texts().okButtonTitle));
+        buttonTitles.push_back(entryText(ThemeFactory::texts().okButtonTitle));
     }
     buttons_ = std::make_shared<platform::ui::StackView>(buttonTitles.size() == 2
                                                              ? platform::ui::StackAxis::horizontal

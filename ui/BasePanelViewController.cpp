@@ -1,5 +1,6 @@
 #include "ui/BasePanelViewController.h"
 
+#include "foundation/config/ConfigEntry.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
@@ -18,7 +19,7 @@ namespace {
 
 std::shared_ptr<Button> navigationButton(const std::optional<std::string>& title) {
     auto button = std::make_shared<Button>();
-    button->setTitle(title.value_or(""));
+    button->setTitle(entryText(title));
     button->setTitleColor(ThemeFactory::navigationButtonColor());
     button->setTitleFont(platform::ui::Font::system(24));
     return button;

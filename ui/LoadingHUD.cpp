@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/config/ConfigEntry.h"
 #include "platform/runtime/MainLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextLayout.h"
@@ -30,7 +31,7 @@ Rect centredIn(const Rect& area, platform::ui::Size size) {
 }  // namespace
 
 void LoadingHUD::show() {
-    showWithText(ThemeFactory::text(ThemeFactory::texts().loadingText));
+    showWithText(entryText(ThemeFactory::texts().loadingText));
 }
 
 void LoadingHUD::showWithText(const std::string& text) {
@@ -65,7 +66,7 @@ void LoadingHUD::hide() {
 }
 
 void LoadingHUD::showInView(std::shared_ptr<platform::ui::View> host) {
-    showInView(std::move(host), ThemeFactory::text(ThemeFactory::texts().loadingText));
+    showInView(std::move(host), entryText(ThemeFactory::texts().loadingText));
 }
 
 void LoadingHUD::showInView(std::shared_ptr<platform::ui::View> host, const std::string& text) {
@@ -121,7 +122,7 @@ LoadingHUD::LoadingHUD(const Rect& frame) : View(frame) {
     label_->setTextAlignment(platform::ui::TextAlignment::center);
     label_->setNumberOfLines(0);
     box_->addSubview(label_);
-    setText(ThemeFactory::text(ThemeFactory::texts().loadingText));
+    setText(entryText(ThemeFactory::texts().loadingText));
 }
 
 void LoadingHUD::startAnimating() {

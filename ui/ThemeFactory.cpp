@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "foundation/config/BundleResourceLoader.h"
+#include "foundation/config/ConfigEntry.h"
 #include "foundation/config/EmptyValue.h"
 #include "foundation/config/FeatureSwitches.h"
 #include "foundation/config/SDKConfig.h"
@@ -158,24 +159,25 @@ std::shared_ptr<TextField> ThemeFactory::textFieldWithPlaceholder(const std::str
 }
 
 std::shared_ptr<TextField> ThemeFactory::accountField() {
-    return textFieldWithPlaceholder(text(texts().accountPlaceholder), false);
+    return textFieldWithPlaceholder(entryText(texts().accountPlaceholder), false);
 }
 
 std::shared_ptr<TextField> ThemeFactory::phoneField() {
-    auto field = textFieldWithPlaceholder(text(texts().phonePlaceholder), false);
+    auto field = textFieldWithPlaceholder(entryText(texts().phonePlaceholder), false);
     field->setKeyboardType(platform::ui::KeyboardType::numberPad);
     return field;
 }
 
 std::shared_ptr<TextField> ThemeFactory::codeField() {
-    auto field = textFieldWithPlaceholder(text(texts().codePlaceholder), false);
+    auto field = textFieldWithPlaceholder(entryText(texts().codePlaceholder), false);
     field->setTextContentType("oneTimeCode");
     return field;
 }
 
 std::shared_ptr<TextField> ThemeFactory::passwordFieldForNewPassword(bool newPassword) {
     auto field = textFieldWithPlaceholder(
-        text(newPassword ? texts().newPasswordPlaceholder : texts().passwordPlaceholder), true);
+        entryText(newPassword ? texts().newPasswordPlaceholder : texts().passwordPlaceholder),
+        true);
     const double side = style().fieldHeight;
     auto holder = spacer({side, side});
     auto eye = std::make_shared<Button>(Rect{0, 0, side, side});
@@ -214,7 +216,7 @@ std::shared_ptr<View> ThemeFactory::logoView() {
 std::vector<std::shared_ptr<View>> ThemeFactory::loginMethodButtons(ButtonAction action) {
     std::vector<std::shared_ptr<View>> views;
     for (const LoginMethod& method : switches().loginMethods()) {
-        const std::string id = method.name.value_or("");
+        const std::string id = entryText(method.name);
         const std::optional<std::string> icon =
             isEmptyText(method.icon) ? iconForLoginMethod(id) : method.icon;
 
@@ -246,7 +248,7 @@ std::vector<std::shared_ptr<View>> ThemeFactory::loginMethodButtons(ButtonAction
         }
         container->addSubview(button);
 
-        auto label = labelWithText(method.titleText.value_or(""));
+        auto label = labelWithText(entryText(method.titleText));
         if (auto color = ColorUtilities::colorWithHexString(method.colorValue)) {
             label->setTextColor(*color);
         }
@@ -313,7 +315,7 @@ std::vector<nlohmann::json> ThemeFactory::savedAccountRows() {
                 break;
         }
         rows.push_back(nlohmann::json::array(
-            {account.accountName.value_or(""), icon->value_or(""), account.lastLoginTime}));
+            {entryText(account.accountName), entryText(*icon), account.lastLoginTime}));
     }
     return rows;
 }

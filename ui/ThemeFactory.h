@@ -32,8 +32,6 @@ class ThemeFactory {
     // The configuration tables, read once.
     static const UITexts& texts();
     static const UIStyleConfig& style();
-    // A text entry, or the empty text when the table lacks it.
-    static std::string text(const std::optional<std::string>& entry) { return entry.value_or(""); }
 
     // The source of session values and remote pictures; nothing restores the default.
     static void setDataSource(std::shared_ptr<const ThemeDataSource> source);

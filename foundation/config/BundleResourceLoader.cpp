@@ -3,6 +3,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "foundation/config/ConfigEntry.h"
 #include "foundation/config/SDKConfig.h"
 #include "foundation/encoding/KeyPrefixedXor.h"
 #include "platform/device/Locale.h"
@@ -203,7 +204,7 @@ const nlohmann::json& BundleResourceLoader::listFile() const {
 std::string BundleResourceLoader::preferredTextLanguage() const {
     const std::vector<std::string> preferred = preferredLanguages_();
     return preferredTextLanguage(preferred.empty() ? std::string_view() : preferred.front(),
-                                 coreStringTable().supportedLanguages.value_or(""));
+                                 entryText(coreStringTable().supportedLanguages));
 }
 
 std::string BundleResourceLoader::preferredTextLanguage(std::string_view preferredLanguage,

@@ -1,5 +1,6 @@
 #include "foundation/config/FeatureSwitches.h"
 
+#include "foundation/config/ConfigEntry.h"
 #include "foundation/config/SDKConfig.h"
 
 namespace sdk {
@@ -7,7 +8,7 @@ namespace sdk {
 const std::vector<LoginMethod>& FeatureSwitches::loginMethods() const {
     std::call_once(loginMethods_->once, [this] {
         const auto& strings = SDKConfig::shared().strings();
-        const std::string nameKey = strings.nameKey.value_or("");
+        const std::string nameKey = entryText(strings.nameKey);
         const nlohmann::json& keyMap = strings.loginMethodKeyMap;
         // The server key of LoginMethod::enabled; without one no method counts as enabled.
         const nlohmann::json enabledKey =

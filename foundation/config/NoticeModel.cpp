@@ -3,6 +3,7 @@
 #include <map>
 #include <sstream>
 
+#include "foundation/config/ConfigEntry.h"
 #include "foundation/config/SDKConfig.h"
 
 namespace sdk {
@@ -13,7 +14,7 @@ constexpr long kActionCount = 9;
 const std::map<std::string, long, std::less<>>& actionCodes() {
     static const auto table = [] {
         std::map<std::string, long, std::less<>> codes;
-        std::stringstream names(SDKConfig::shared().strings().actionTypeNames.value_or(""));
+        std::stringstream names(entryText(SDKConfig::shared().strings().actionTypeNames));
         long code = 0;
         for (std::string name; code < kActionCount && std::getline(names, name, ','); ++code) {
             codes.emplace(name, code);

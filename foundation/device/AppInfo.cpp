@@ -1,5 +1,6 @@
 #include "foundation/device/AppInfo.h"
 
+#include "foundation/config/ConfigEntry.h"
 #include "foundation/config/ConfigFormat.h"
 #include "foundation/config/SDKConfig.h"
 #include "foundation/device/TrackingPreparation.h"
@@ -30,9 +31,9 @@ using TextEntry = std::optional<std::string> CoreStringTable::*;
 std::string nameFromTable(long number, std::span<const TextEntry> names, TextEntry otherFormat) {
     const CoreStringTable& strings = SDKConfig::shared().strings();
     if (number >= 0 && static_cast<std::size_t>(number) < names.size()) {
-        return (strings.*names[static_cast<std::size_t>(number)]).value_or("");
+        return entryText(strings.*names[static_cast<std::size_t>(number)]);
     }
-    return ConfigFormat::format((strings.*otherFormat).value_or(""), {number});
+    return ConfigFormat::format(entryText(strings.*otherFormat), {number});
 }
 
 }  // namespace
