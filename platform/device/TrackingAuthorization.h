@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/device/PermissionDecision.h"
+
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -42,13 +43,10 @@ class TrackingAuthorization {
     static std::optional<Status> statusFromName(const std::string& name);
 
   private:
-    TrackingAuthorization() = default;
-    void finish(unsigned question, Status answer);
-    static void answerFromDefaults(Completion answer);
+    TrackingAuthorization();
 
+    PermissionDecision decision_;
     Prompt prompt_;
-    std::vector<Completion> waiting_;
-    unsigned question_ = 0;  // counts the questions asked, so a late second answer is ignored
 };
 
 }  // namespace platform

@@ -1,13 +1,11 @@
 #include "platform/runtime/AppContainer.h"
 
 #include "platform/runtime/Bundle.h"
+#include "platform/runtime/HomeFolder.h"
 
-#include <pwd.h>
-#include <unistd.h>
 #include <cstdlib>
 #include <iostream>
 #include <system_error>
-#include <vector>
 
 namespace platform {
 namespace {
@@ -17,19 +15,6 @@ namespace fs = std::filesystem;
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
-}
-
-fs::path homeFolder() {
-    if (std::string home = environment("HOME"); !home.empty()) {
-        return home;
-    }
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
-        return found->pw_dir;
-    }
-    return fs::temp_directory_path();
 }
 
 fs::path dataHome() {

@@ -3,6 +3,7 @@
 #include "platform/runtime/FileDescriptorIO.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -55,14 +56,15 @@ fs::path folderOf(const fs::path& path) {
     return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
-}  // namespace
-
-std::optional<Error> AtomicFile::write(const fs::path& path, std::string_view bytes, Mode mode) {
+// Writes the bytes to a synced temporary file beside `path`, creating missing folders; on
+// success `temporary` names it.
+std::optional<Error> writeTemporary(const fs::path& path, std::string_view bytes,
+                                    AtomicFile::Mode mode, std::string& temporary) {
     if (!path.has_filename()) {
         return fileError(EISDIR, "cannot write", path);
     }
-    const fs::path folder = folderOf(path);
-    if (auto error = makeFolders(folder, mode == Mode::Secret ? 0700 : 0755)) {
+    const bool secret = mode == AtomicFile::Mode::Secret;
+    if (auto error = makeFolders(folderOf(path), secret ? 0700 : 0755)) {
         return error;
     }
 
@@ -71,25 +73,64 @@ std::optional<Error> AtomicFile::write(const fs::path& path, std::string_view by
     std::string temporaryName = ".";
     temporaryName += path.filename().native();
     temporaryName += ".tmp-XXXXXX";
-    std::string temporary = (folder / temporaryName).string();
+    temporary = (folderOf(path) / temporaryName).string();
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         return fileError(errno, "cannot create a temporary file for", path);
     }
-    const bool written = (mode == Mode::Secret || ::fchmod(fd, 0644) == 0) && writeAll(fd, bytes) &&
-                         ::fsync(fd) == 0;
+    const bool written =
+        (secret || ::fchmod(fd, 0644) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
     const int code = errno;
     if (::close(fd) != 0 || !written) {
         const int reported = written ? errno : code;
         ::unlink(temporary.c_str());
         return fileError(reported, "cannot write", path);
     }
+    return std::nullopt;
+}
+
+// Gives the temporary file the name `path` unless that name is taken. File systems without
+// an exclusive rename get a hard link, which fails on a taken name just the same.
+bool renameExclusively(const std::string& temporary, const fs::path& path) {
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    if (::link(temporary.c_str(), path.c_str()) != 0) {
+        return false;
+    }
+    ::unlink(temporary.c_str());
+    return true;
+}
+
+}  // namespace
+
+std::optional<Error> AtomicFile::write(const fs::path& path, std::string_view bytes, Mode mode) {
+    std::string temporary;
+    if (auto error = writeTemporary(path, bytes, mode, temporary)) {
+        return error;
+    }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const int reported = errno;
         ::unlink(temporary.c_str());
         return fileError(reported, "cannot replace", path);
     }
-    return syncFolder(folder);
+    return syncFolder(folderOf(path));
+}
+
+std::optional<Error> AtomicFile::create(const fs::path& path, std::string_view bytes, Mode mode) {
+    std::string temporary;
+    if (auto error = writeTemporary(path, bytes, mode, temporary)) {
+        return error;
+    }
+    if (!renameExclusively(temporary, path)) {
+        const int reported = errno;
+        ::unlink(temporary.c_str());
+        return fileError(reported, "cannot create", path);
+    }
+    return syncFolder(folderOf(path));
 }
 
 std::optional<std::string> AtomicFile::read(const fs::path& path) {

@@ -24,6 +24,11 @@ class AtomicFile {
     static std::optional<Error> write(const std::filesystem::path& path, std::string_view bytes,
                                       Mode mode = Mode::Normal);
 
+    // Like write, but never replaces a file: when `path` exists already, nothing changes and
+    // the error's code is EEXIST.
+    static std::optional<Error> create(const std::filesystem::path& path, std::string_view bytes,
+                                       Mode mode = Mode::Normal);
+
     // The whole file; nothing when it is missing or cannot be read.
     static std::optional<std::string> read(const std::filesystem::path& path);
 

@@ -101,6 +101,27 @@ TEST(AtomicFile, ReportsAWriteThatCannotHappen) {
     EXPECT_EQ(namesIn(directory), std::vector<std::string>{"inside"});
 }
 
+TEST(AtomicFile, CreateNeverReplacesAFileNorAFolderOfThatName) {
+    testsupport::TempDir dir;
+    const fs::path file = dir.path() / "picture.png";
+    ASSERT_FALSE(AtomicFile::create(file, "first", AtomicFile::Mode::Secret));
+    EXPECT_EQ(AtomicFile::read(file), "first");
+    EXPECT_EQ(permissionsOf(file), 0600u);
+
+    fs::create_directory(dir.path() / "taken-by-a-folder");
+    for (const fs::path& taken : {file, dir.path() / "taken-by-a-folder"}) {
+        const std::optional<platform::Error> error = AtomicFile::create(taken, "second");
+        ASSERT_TRUE(error) << taken;
+        EXPECT_EQ(error->code, EEXIST) << taken;
+    }
+    EXPECT_EQ(AtomicFile::read(file), "first");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"picture.png", "taken-by-a-folder"}));
+
+    ASSERT_FALSE(AtomicFile::create(dir.path() / "new/folder/other.png", "third"));
+    EXPECT_EQ(AtomicFile::read(dir.path() / "new/folder/other.png"), "third");
+    EXPECT_EQ(permissionsOf(dir.path() / "new/folder/other.png"), 0644u);
+}
+
 TEST(AtomicFile, ReadAnswersNothingForMissingOrUnreadablePaths) {
     testsupport::TempDir dir;
     EXPECT_FALSE(AtomicFile::read(dir.path() / "missing"));
