@@ -1,6 +1,7 @@
 #include "foundation/device/NetworkMonitor.h"
 
 #include "platform/net/NetlinkPathSource.h"
+#include "platform/runtime/MainLoop.h"
 
 namespace sdk {
 
@@ -36,6 +37,7 @@ NetworkMonitor::~NetworkMonitor() {
 }
 
 void NetworkMonitor::startMonitoring(Completion completion) {
+    PLATFORM_ASSERT_MAIN_THREAD();
     if (current_) {
         current_->cancel();
         current_.reset();

@@ -5,6 +5,7 @@
 #include "foundation/device/AppInfo.h"
 #include "foundation/logging/SDKLogger.h"
 #include "platform/device/Application.h"
+#include "platform/runtime/MainLoop.h"
 
 #include <source_location>
 
@@ -49,6 +50,7 @@ TrackingPreparation& TrackingPreparation::shared() {
 }
 
 void TrackingPreparation::prepare(Completion completion) {
+    PLATFORM_ASSERT_MAIN_THREAD();
     if (phase_ == Phase::Running) {
         log(&CoreStringTable::trackingPrepareLogText1);
         waiting_.push_back(std::move(completion));

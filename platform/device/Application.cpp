@@ -1,5 +1,6 @@
 #include "platform/device/Application.h"
 
+#include "platform/runtime/MainLoop.h"
 #include "platform/runtime/NotificationCenter.h"
 
 namespace platform {
@@ -10,6 +11,7 @@ Application& Application::shared() {
 }
 
 void Application::becomeActive() {
+    PLATFORM_ASSERT_MAIN_THREAD();
     enterForeground();
     if (state_ == State::Inactive) {
         state_ = State::Active;
@@ -18,6 +20,7 @@ void Application::becomeActive() {
 }
 
 void Application::resignActive() {
+    PLATFORM_ASSERT_MAIN_THREAD();
     if (state_ == State::Active) {
         // Observers still see the app active, as it is until they return.
         NotificationCenter::shared().post(willResignActiveNotification);
@@ -26,6 +29,7 @@ void Application::resignActive() {
 }
 
 void Application::enterBackground() {
+    PLATFORM_ASSERT_MAIN_THREAD();
     resignActive();
     if (state_ == State::Inactive) {
         state_ = State::Background;
@@ -34,6 +38,7 @@ void Application::enterBackground() {
 }
 
 void Application::enterForeground() {
+    PLATFORM_ASSERT_MAIN_THREAD();
     if (state_ == State::Background) {
         NotificationCenter::shared().post(willEnterForegroundNotification);
         state_ = State::Inactive;

@@ -1,5 +1,7 @@
 #include "platform/device/TrackingAuthorization.h"
 
+#include "platform/runtime/MainLoop.h"
+
 namespace platform {
 
 // The file and the user default name the statuses by these words, in status order.
@@ -27,6 +29,7 @@ TrackingAuthorization::Status TrackingAuthorization::status() const {
 }
 
 void TrackingAuthorization::requestAuthorization(Completion completion) {
+    PLATFORM_ASSERT_MAIN_THREAD();
     PermissionDecision::Question question;
     if (prompt_) {
         question = [prompt = prompt_](PermissionDecision::Answer answer) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -123,3 +124,6 @@ class MainLoop {
 };
 
 }  // namespace platform
+
+// Stops a debug build at a call from another thread into an object that is main-thread only.
+#define PLATFORM_ASSERT_MAIN_THREAD() assert(::platform::MainLoop::shared().isMainThread())
