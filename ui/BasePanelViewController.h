@@ -3,7 +3,7 @@
 #include <any>
 #include <memory>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "core/interfaces/PanelScreenDelegate.h"
 #include "platform/runtime/NotificationCenter.h"

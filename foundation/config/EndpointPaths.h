@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "foundation/config/ModelMapping.h"
 #include "platform/runtime/Error.h"

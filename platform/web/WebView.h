@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/web/LoadRequest.h"
 #include "platform/web/WebViewDelegate.h"
