@@ -250,8 +250,8 @@ void appendObjectText(std::string& out, const FormatArgument& argument,
 }
 
 // Appends the value as printf prints it under the placeholder's flags, width and precision,
-// with the length modifier that matches the value handed to snprintf. The spec is built from
-// the parsed (and therefore bounded) parts; a plain decimal skips printf altogether.
+// with the length modifier that matches the value handed to snprintf. The printf format is built
+// from the parsed (and therefore bounded) parts; a plain decimal skips printf altogether.
 template <class T>
 void appendPrinted(std::string& out, const Placeholder& placeholder, std::string_view length,
                    char conversion, T value) {
@@ -264,8 +264,8 @@ void appendPrinted(std::string& out, const Placeholder& placeholder, std::string
             return;
         }
     }
-    char spec[32];
-    char* at = spec;
+    char printfFormat[32];
+    char* at = printfFormat;
     *at++ = '%';
     // "#" is defined for octal, hex and floating-point conversions only; grouping is not ours.
     const bool alternateForm =
@@ -278,17 +278,17 @@ void appendPrinted(std::string& out, const Placeholder& placeholder, std::string
         }
     }
     if (placeholder.width >= 0) {
-        at = std::to_chars(at, spec + sizeof spec, placeholder.width).ptr;
+        at = std::to_chars(at, printfFormat + sizeof printfFormat, placeholder.width).ptr;
     }
     if (placeholder.precision >= 0) {
         *at++ = '.';
-        at = std::to_chars(at, spec + sizeof spec, placeholder.precision).ptr;
+        at = std::to_chars(at, printfFormat + sizeof printfFormat, placeholder.precision).ptr;
     }
     at = std::copy(length.begin(), length.end(), at);
     *at++ = conversion;
     *at = '\0';
     char buffer[kLargestField * 2 + 64];
-    const int written = std::snprintf(buffer, sizeof buffer, spec, value);
+    const int written = std::snprintf(buffer, sizeof buffer, printfFormat, value);
     if (written > 0) {
         out.append(buffer, std::min(static_cast<std::size_t>(written), sizeof buffer - 1));
     }

@@ -1,5 +1,7 @@
 #include "foundation/config/FormatArgument.h"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,7 @@
 #include "foundation/logging/LogPrettyPrinter.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 

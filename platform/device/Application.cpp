@@ -1,5 +1,7 @@
 #include "platform/device/Application.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/runtime/MainLoop.h"
 #include "platform/runtime/NotificationCenter.h"
 

@@ -1,5 +1,7 @@
 #include "platform/runtime/JsonLookup.h"
 
+#include <nlohmann/json.hpp>
+
 namespace platform {
 
 const nlohmann::json& valueAt(const nlohmann::json& object, const std::string& key) {

@@ -1,5 +1,7 @@
 #include "foundation/config/ConfigFormat.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <climits>

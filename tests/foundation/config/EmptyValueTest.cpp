@@ -1,5 +1,7 @@
 #include "foundation/config/EmptyValue.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 using nlohmann::json;

@@ -1,5 +1,7 @@
 #include "platform/runtime/NotificationCenter.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
