@@ -1,5 +1,6 @@
 #include "platform/push/MqttSessionManager.h"
 
+#include <fcntl.h>
 #include <mosquitto.h>
 
 #include <cerrno>
@@ -9,12 +10,15 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/push/GracefulClose.h"
 #include "platform/push/MqttSubscriptionDiff.h"
 
 namespace platform {
 namespace {
 
 constexpr Duration kKeepAliveTick{1000};
+// How long a closed connection waits for the broker to read the DISCONNECT and close its end.
+constexpr Duration kGoodbyeLimit{2000};
 
 void initialiseLibrary() {
     static std::once_flag once;
@@ -71,7 +75,8 @@ MqttSessionManager::~MqttSessionManager() {
 void MqttSessionManager::setSubscriptions(const MqttSubscriptions& wanted) {
     MqttSubscriptions valid;
     for (const auto& [topic, qos] : wanted) {
-        if (mosquitto_sub_topic_check(topic.c_str()) == MOSQ_ERR_SUCCESS) {
+        // libmosquitto lets the empty filter pass; the protocol does not.
+        if (!topic.empty() && mosquitto_sub_topic_check(topic.c_str()) == MOSQ_ERR_SUCCESS) {
             valid.emplace(topic, qos);
         } else {
             report(problem(MqttSessionError::invalidTopic,
@@ -340,11 +345,18 @@ void MqttSessionManager::closeHandle(bool sayGoodbye) {
     socketWatch_.cancel();
     watchedSocket_ = -1;
     keepAliveTimer_.cancel();
+    int goodbyeSocket = -1;
     if (handle_ && sayGoodbye) {
-        // Not in a callback and without a thread, libmosquitto writes the packet at once.
+        // libmosquitto closes its socket as soon as the DISCONNECT is written (at once, outside
+        // its callbacks and without a thread), which would cut the broker off if any of its
+        // input were still unread here. A duplicate keeps the socket open until the broker has
+        // read the DISCONNECT and closed its end.
+        const int socket = mosquitto_socket(handle_->client);
+        goodbyeSocket = socket >= 0 ? fcntl(socket, F_DUPFD_CLOEXEC, 0) : -1;
         mosquitto_disconnect(handle_->client);
     }
     handle_.reset();
+    closeGracefully(goodbyeSocket, kGoodbyeLimit);
     events_.clear();
     inbound_.clear();
     held_.clear();
