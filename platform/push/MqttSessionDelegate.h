@@ -9,7 +9,8 @@ class MqttSessionManager;
 
 // What a session manager tells its owner. Every call comes on the main thread, never from
 // inside the MQTT library, so the delegate may call back into the manager (subscribe, connect,
-// disconnect) or destroy it. An exception a call throws is caught and reported as a problem.
+// disconnect); from the message and reconnect callbacks it may also destroy it. An exception a
+// call throws is caught and reported as a problem.
 class MqttSessionDelegate {
   public:
     virtual ~MqttSessionDelegate() = default;

@@ -86,7 +86,8 @@ void MqttSessionManager::setSubscriptions(const MqttSubscriptions& wanted) {
     wanted_ = std::move(valid);
     if (state_ == MqttSessionState::Connected) {
         subscribeDifference(wanted_);
-        watchSocket();
+        // A write that failed has closed the connection.
+        settle();
     }
 }
 
@@ -382,6 +383,12 @@ void MqttSessionManager::watchSocket() {
 }
 
 void MqttSessionManager::deliverMessages() {
+    // A delegate that subscribes or connects from its message callback comes back here; the
+    // outer loop keeps delivering, in order.
+    if (delivering_) {
+        return;
+    }
+    delivering_ = true;
     while (auto message = inbound_.pop()) {
         if (delegate_ == nullptr) {
             continue;
@@ -392,6 +399,7 @@ void MqttSessionManager::deliverMessages() {
             return;
         }
     }
+    delivering_ = false;
 }
 
 void MqttSessionManager::report(Error problem) {
@@ -417,12 +425,12 @@ bool MqttSessionManager::guarded(const char* what, Handler&& handler) {
         handler();
     } catch (const std::exception& exception) {
         if (*alive) {
-            report(problem(MqttSessionError::delegateFailed,
+            report(problem(MqttSessionError::callbackFailed,
                            std::string(what) + " threw: " + exception.what()));
         }
     } catch (...) {
         if (*alive) {
-            report(problem(MqttSessionError::delegateFailed, std::string(what) + " threw"));
+            report(problem(MqttSessionError::callbackFailed, std::string(what) + " threw"));
         }
     }
     return *alive;

@@ -119,6 +119,7 @@ class MqttSessionManager {
     std::optional<Error> lastError_;
     Backoff backoff_;
     MqttInboundQueue inbound_;
+    bool delivering_ = false;
 
     std::unique_ptr<Handle> handle_;
     int watchedSocket_ = -1;

@@ -71,7 +71,7 @@ struct MqttSessionError {
         queueFull = 6,             // a received message was dropped
         invalidTopic = 7,          // a subscription that is no valid topic filter
         subscriptionRejected = 8,  // the broker refused a subscription
-        delegateFailed = 9,        // a delegate callback threw
+        callbackFailed = 9,        // a callback threw (the delegate's or the manager's own)
     };
 };
 

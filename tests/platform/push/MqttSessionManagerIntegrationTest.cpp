@@ -402,7 +402,7 @@ TEST_F(MqttSessionManagerIntegrationTest, ThrowingDelegateIsReportedAndDeliveryG
     broker.publish("push/alice/a", "first");
     broker.publish("push/alice/a", "second");
     ASSERT_TRUE(runUntilMessages(2));
-    ASSERT_EQ(delegate.problemsWithCode(MqttSessionError::delegateFailed), 1u);
+    ASSERT_EQ(delegate.problemsWithCode(MqttSessionError::callbackFailed), 1u);
     EXPECT_EQ(manager->state(), MqttSessionState::Connected);
 }
 
