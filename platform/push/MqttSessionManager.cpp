@@ -116,6 +116,23 @@ void MqttSessionManager::startAttempt() {
                      "not connecting to " + address(data_) + ": the port is not in 1..65535"));
         return;
     }
+    state_ = MqttSessionState::Connecting;
+    resolver_.resolve(
+        data_.host, [this](std::vector<std::string> addresses, const std::string& failure) {
+            guarded("the host lookup", [&] {
+                if (addresses.empty()) {
+                    fail(problem(MqttSessionError::connectFailed,
+                                 "cannot resolve \"" + data_.host + "\": " + failure));
+                    return;
+                }
+                addresses_ = std::move(addresses);
+                addressIndex_ = 0;
+                connectToAddress();
+            });
+        });
+}
+
+void MqttSessionManager::connectToAddress() {
     const char* clientId = data_.clientId.empty() ? nullptr : data_.clientId.c_str();
     mosquitto* client = mosquitto_new(clientId, true, this);
     if (client == nullptr) {
@@ -134,12 +151,11 @@ void MqttSessionManager::startAttempt() {
     mosquitto_subscribe_callback_set(client, &MqttSessionManager::onSubscribe);
     mosquitto_message_callback_set(client, &MqttSessionManager::onMessage);
 
-    state_ = MqttSessionState::Connecting;
-    const int code =
-        mosquitto_connect_async(client, data_.host.c_str(), data_.port, data_.effectiveKeepAlive());
+    const int code = mosquitto_connect_async(client, addresses_[addressIndex_].c_str(), data_.port,
+                                             data_.effectiveKeepAlive());
     if (code != MOSQ_ERR_SUCCESS) {
-        fail(problem(MqttSessionError::connectFailed,
-                     "cannot connect to " + address(data_) + ": " + describe(code)));
+        // Often a refusal on the loopback interface, which comes at once.
+        lose(" (" + addresses_[addressIndex_] + "): " + describe(code));
         return;
     }
     keepAliveTimer_ = MainLoop::shared().scheduleRepeating(
@@ -308,6 +324,13 @@ void MqttSessionManager::subscribeDifference(const MqttSubscriptions& wanted) {
 }
 
 void MqttSessionManager::lose(const std::string& detail) {
+    if (state_ == MqttSessionState::Connecting && addressIndex_ + 1 < addresses_.size()) {
+        // The name has more addresses: try the next one at once.
+        closeHandle(false);
+        ++addressIndex_;
+        connectToAddress();
+        return;
+    }
     if (state_ == MqttSessionState::Connected) {
         fail(problem(MqttSessionError::connectionLost,
                      "lost the connection to " + address(data_) + detail));
@@ -343,6 +366,7 @@ void MqttSessionManager::reconnect() {
 }
 
 void MqttSessionManager::closeHandle(bool sayGoodbye) {
+    resolver_.cancel();
     socketWatch_.cancel();
     watchedSocket_ = -1;
     keepAliveTimer_.cancel();

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/push/HostResolver.h"
 #include "platform/push/MqttInboundQueue.h"
 #include "platform/push/MqttSessionDelegate.h"
 #include "platform/push/MqttTypes.h"
@@ -36,8 +37,8 @@ enum class MqttSessionState {
 // every connect the manager subscribes to all of its subscriptions (a clean session starts with
 // none); while connected, setSubscriptions() sends only the difference.
 //
-// Host names are resolved by libmosquitto, synchronously; the connection is plain TCP.
-// Main thread only.
+// Host names are looked up without blocking the main loop, and each of their addresses is tried
+// in turn. The connection is plain TCP. Main thread only.
 class MqttSessionManager {
   public:
     explicit MqttSessionManager(MqttSessionLimits limits = {});
@@ -89,6 +90,7 @@ class MqttSessionManager {
     void admit(const mosquitto_message& message);
 
     void startAttempt();
+    void connectToAddress();
     void socketReady(unsigned events);
     void keepAlive();
     void settle();
@@ -121,6 +123,10 @@ class MqttSessionManager {
     MqttInboundQueue inbound_;
     bool delivering_ = false;
 
+    HostResolver resolver_;
+    // The addresses of the host, and the one being tried.
+    std::vector<std::string> addresses_;
+    std::size_t addressIndex_ = 0;
     std::unique_ptr<Handle> handle_;
     int watchedSocket_ = -1;
     FdWatch socketWatch_;

@@ -177,6 +177,31 @@ TEST_F(MqttSessionManagerIntegrationTest, WrongPasswordIsRefusedAndRetriedLater)
     EXPECT_FALSE(manager->lastError().has_value());
 }
 
+TEST_F(MqttSessionManagerIntegrationTest, HostNameIsLookedUpAndItsAddressesTried) {
+    auto manager = makeManager();
+    auto data = alice();
+    data.host = "localhost";
+    manager->connect(data);
+    EXPECT_EQ(manager->state(), MqttSessionState::Connecting);
+    EXPECT_TRUE(runUntilState(*manager, MqttSessionState::Connected)) << broker.log();
+}
+
+TEST_F(MqttSessionManagerIntegrationTest, UnknownHostFailsAndIsRetriedLater) {
+    auto manager = makeManager();
+    auto data = alice();
+    data.host = "no-such-host.invalid";  // a name that never resolves
+    manager->connect(data);
+    ASSERT_TRUE(runUntilState(*manager, MqttSessionState::Error));
+    EXPECT_EQ(manager->lastError()->code, MqttSessionError::connectFailed);
+    EXPECT_NE(manager->lastError()->message.find("cannot resolve \"no-such-host.invalid\""),
+              std::string::npos)
+        << manager->lastError()->message;
+
+    delegate.onReconnect = [this](MqttSessionManager& session) { session.connect(alice()); };
+    loop.advance(1s);
+    EXPECT_TRUE(runUntilState(*manager, MqttSessionState::Connected)) << broker.log();
+}
+
 TEST_F(MqttSessionManagerIntegrationTest, PortOutsideTheTcpRangeDoesNotConnect) {
     const auto connectionsBefore = occurrences(broker.log(), "New connection from");
     for (const int port : {0, -1, 65536}) {
