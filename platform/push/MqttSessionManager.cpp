@@ -267,7 +267,7 @@ void MqttSessionManager::settle() {
             // 0x80 is the failure code of a 3.1.1 SUBACK.
             if (!result->granted.empty() && result->granted.front() == 0x80) {
                 held_.erase(topic->second);
-                report(problem(MqttSessionError::subscriptionRejected,
+                report(problem(MqttSessionError::subscriptionFailed,
                                "the broker refused the subscription to \"" + topic->second + "\""));
             }
             awaitingSubscribe_.erase(topic);
@@ -305,7 +305,7 @@ void MqttSessionManager::subscribeDifference(const MqttSubscriptions& wanted) {
         held_.erase(topic);
         const int code = mosquitto_unsubscribe(handle_->client, nullptr, topic.c_str());
         if (code != MOSQ_ERR_SUCCESS) {
-            report(problem(MqttSessionError::connectionLost,
+            report(problem(MqttSessionError::subscriptionFailed,
                            "cannot unsubscribe from \"" + topic + "\": " + describe(code)));
         }
     }
@@ -314,7 +314,7 @@ void MqttSessionManager::subscribeDifference(const MqttSubscriptions& wanted) {
         const int code =
             mosquitto_subscribe(handle_->client, &messageId, topic.c_str(), static_cast<int>(qos));
         if (code != MOSQ_ERR_SUCCESS) {
-            report(problem(MqttSessionError::connectionLost,
+            report(problem(MqttSessionError::subscriptionFailed,
                            "cannot subscribe to \"" + topic + "\": " + describe(code)));
             continue;
         }

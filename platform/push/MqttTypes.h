@@ -64,14 +64,14 @@ struct MqttSessionError {
     static constexpr const char* domain = "platform.mqtt";
     enum Code : long {
         invalidPort = 1,
-        connectFailed = 2,  // no connection could be made or kept
+        connectFailed = 2,  // no connection could be made
         refused = 3,        // the broker refused the connect (bad credentials, ...)
         connectionLost = 4,
-        payloadTooLarge = 5,       // a received message was dropped
-        queueFull = 6,             // a received message was dropped
-        invalidTopic = 7,          // a subscription that is no valid topic filter
-        subscriptionRejected = 8,  // the broker refused a subscription
-        callbackFailed = 9,        // a callback threw (the delegate's or the manager's own)
+        payloadTooLarge = 5,     // a received message was dropped
+        queueFull = 6,           // a received message was dropped
+        invalidTopic = 7,        // a subscription that is no valid topic filter
+        subscriptionFailed = 8,  // a (un)subscription was not sent, or the broker refused it
+        callbackFailed = 9,      // a callback threw (the delegate's or the manager's own)
     };
 };
 
