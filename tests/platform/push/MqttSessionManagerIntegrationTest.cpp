@@ -158,6 +158,20 @@ TEST_F(MqttSessionManagerIntegrationTest, KeepAliveOutsideTheProtocolRangeConnec
     }
 }
 
+TEST_F(MqttSessionManagerIntegrationTest, KeepAlivePingsTheBrokerOnTheMainLoop) {
+    // libmosquitto keeps time by the real clock; the shortest keep-alive lets this take seconds.
+    loop.useRealClock();
+    auto manager = makeManager();
+    auto data = alice();
+    data.keepAlive = MqttConnectionData::kMinKeepAlive;
+    manager->connect(data);
+    ASSERT_TRUE(runUntilState(*manager, MqttSessionState::Connected)) << broker.log();
+    EXPECT_TRUE(loop.runUntil(
+        [&] { return occurrences(broker.log(), "Sending PINGRESP to alice-device") >= 1; }, 30s))
+        << broker.log();
+    EXPECT_EQ(manager->state(), MqttSessionState::Connected);
+}
+
 TEST_F(MqttSessionManagerIntegrationTest, WrongPasswordIsRefusedAndRetriedLater) {
     auto manager = makeManager();
     auto data = alice();
