@@ -49,7 +49,6 @@ class MqttSessionManager {
 
     // Non-owning; the delegate must outlive the manager or be cleared first.
     void setDelegate(MqttSessionDelegate* delegate) { delegate_ = delegate; }
-    MqttSessionDelegate* delegate() const { return delegate_; }
 
     // The subscriptions to hold from now on. Invalid topic filters are reported and left out.
     void setSubscriptions(const MqttSubscriptions& wanted);
@@ -63,10 +62,8 @@ class MqttSessionManager {
     void disconnect();
 
     MqttSessionState state() const { return state_; }
-    const MqttConnectionData& connectionData() const { return data_; }
     // The failure that put the manager in Error, until the next successful connect.
     const std::optional<Error>& lastError() const { return lastError_; }
-    const MqttSessionLimits& limits() const { return limits_; }
 
   private:
     struct Handle;
