@@ -23,7 +23,8 @@ ReviewPrompt::ReviewPrompt(std::filesystem::path stateFile, std::chrono::seconds
     : stateFile_(std::move(stateFile)), interval_(interval), clock_(std::move(clock)) {}
 
 std::optional<WallClock::time_point> ReviewPrompt::lastShown() const {
-    const nlohmann::json& shown = valueAt(stateIn(stateFile_), "lastShownMs");
+    const nlohmann::json state = stateIn(stateFile_);
+    const nlohmann::json& shown = valueAt(state, "lastShownMs");
     if (!shown.is_number_integer()) {
         return std::nullopt;
     }
@@ -31,7 +32,8 @@ std::optional<WallClock::time_point> ReviewPrompt::lastShown() const {
 }
 
 std::optional<int> ReviewPrompt::lastRating() const {
-    const nlohmann::json& rating = valueAt(stateIn(stateFile_), "rating");
+    const nlohmann::json state = stateIn(stateFile_);
+    const nlohmann::json& rating = valueAt(state, "rating");
     if (!rating.is_number_integer() || rating.get<int>() < 1 || rating.get<int>() > 5) {
         return std::nullopt;
     }

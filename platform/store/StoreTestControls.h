@@ -31,9 +31,9 @@ struct StoreTestControls {
     // The store keeps no receipt file: purchases and refreshes leave it absent.
     bool receiptMissing = false;
     // Receipt refreshes, products requests and restores fail with this code.
-    std::optional<long> refreshFailureCode;
-    std::optional<long> productsRequestFailureCode;
-    std::optional<long> restoreFailureCode;
+    std::optional<long> refreshFailureCode = std::nullopt;
+    std::optional<long> productsRequestFailureCode = std::nullopt;
+    std::optional<long> restoreFailureCode = std::nullopt;
 
     // Nothing, and `problem` set, for anything but an object of the members above.
     static std::optional<StoreTestControls> fromJson(const nlohmann::json& controls,
