@@ -6,6 +6,7 @@
 
 #include <iostream>
 #include <map>
+#include <system_error>
 
 namespace platform::store {
 
@@ -16,9 +17,11 @@ Store::Store(StoreConfiguration configuration, std::filesystem::path folder, Clo
       receipt_(folder / "receipt", configuration_.receiptKey, configuration_.bundleIdentifier),
       reviewPrompt_(folder / "review.json", configuration_.reviewPromptInterval, clock_),
       queue_(std::make_unique<PaymentQueue>(*this, folder)) {
-    // A kill between keeping a purchase and writing the receipt leaves the receipt behind;
-    // write it again from what the queue kept.
-    if (!queue_->heldPurchases().empty() && !testControls().receiptMissing) {
+    // A kill between keeping a change of the queue and writing the receipt leaves the receipt
+    // behind; write it again from what the queue kept.
+    std::error_code ignored;
+    if ((std::filesystem::exists(receiptPath(), ignored) || !queue_->heldPurchases().empty()) &&
+        !testControls().receiptMissing) {
         if (const auto error = updateReceipt()) {
             std::cerr << "Store: cannot write the receipt: " << error->message << "\n";
         }
