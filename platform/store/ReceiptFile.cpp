@@ -61,9 +61,9 @@ std::optional<Error> ReceiptFile::write(const std::vector<ReceiptEntry>& purchas
         entries.push_back(purchase.toJson());
     }
     const std::optional<std::string> receipt =
-        signature_.sign({{"bundle_id", bundleIdentifier_},
-                         {"receipt_creation_date", secondsOf(now)},
-                         {"in_app", std::move(entries)}});
+        signature_.signDocument({{"bundle_id", bundleIdentifier_},
+                                 {"receipt_creation_date", secondsOf(now)},
+                                 {"in_app", std::move(entries)}});
     if (!receipt) {
         return storeError(StoreErrorCode::Unknown, "the store has no key to sign receipts with");
     }

@@ -30,9 +30,10 @@ struct ReceiptEntry {
     friend bool operator==(const ReceiptEntry&, const ReceiptEntry&) = default;
 };
 
-// The app's receipt: one file of Base64 text on one line, the signed form (ReceiptSignature) of
+// The app's receipt file: the signed document (ReceiptSignature) of
 //   {"bundle_id": ..., "receipt_creation_date": <seconds since 1970>, "in_app": [<entries>]}
-// naming every purchase the app holds. Written crash-safe and owner-only.
+// naming every purchase the app holds. The Base64 of its bytes is the receipt the app sends
+// for verification. Written crash-safe and owner-only.
 class ReceiptFile {
   public:
     ReceiptFile(std::filesystem::path file, std::string key, std::string bundleIdentifier);
@@ -42,7 +43,7 @@ class ReceiptFile {
     std::optional<Error> write(const std::vector<ReceiptEntry>& purchases,
                                WallClock::time_point now) const;
     void remove() const;
-    // The receipt text; nothing when there is no receipt.
+    // The file's bytes; nothing when there is no receipt.
     std::optional<std::string> read() const;
 
   private:

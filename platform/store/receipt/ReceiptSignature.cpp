@@ -76,7 +76,7 @@ std::optional<std::string> ReceiptSignature::signature(const std::string& payloa
     return hex(mac, length);
 }
 
-std::optional<std::string> ReceiptSignature::sign(const nlohmann::json& payload) const {
+std::optional<std::string> ReceiptSignature::signDocument(const nlohmann::json& payload) const {
     if (!payload.is_object()) {
         return std::nullopt;
     }
@@ -84,18 +84,33 @@ std::optional<std::string> ReceiptSignature::sign(const nlohmann::json& payload)
     if (!mac) {
         return std::nullopt;
     }
-    return base64(nlohmann::json{{"payload", payload}, {"signature", *mac}}.dump());
+    return nlohmann::json{{"payload", payload}, {"signature", *mac}}.dump();
+}
+
+std::optional<std::string> ReceiptSignature::sign(const nlohmann::json& payload) const {
+    const std::optional<std::string> document = signDocument(payload);
+    if (!document) {
+        return std::nullopt;
+    }
+    return base64(*document);
 }
 
 std::optional<nlohmann::json> ReceiptSignature::verify(std::string_view receipt) const {
     if (receipt.size() > maxReceiptLength) {
         return std::nullopt;
     }
-    const std::optional<std::string> bytes = fromBase64(receipt);
-    if (!bytes) {
+    const std::optional<std::string> document = fromBase64(receipt);
+    if (!document) {
         return std::nullopt;
     }
-    nlohmann::json document = nlohmann::json::parse(*bytes, nullptr, false);
+    return verifyDocument(*document);
+}
+
+std::optional<nlohmann::json> ReceiptSignature::verifyDocument(std::string_view text) const {
+    if (text.size() > maxDocumentLength) {
+        return std::nullopt;
+    }
+    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     if (!document.is_object() || !document.contains("payload") ||
         !document["payload"].is_object() || !document.contains("signature") ||
         !document["signature"].is_string()) {

@@ -41,7 +41,7 @@ TEST_F(BundledStoreTest, TheGamesStoreSellsWhatTheGameBuysAndSignsWithItsKey) {
     ASSERT_EQ(observer.last()->transactionState(), TransactionState::Purchased);
 
     const auto payload = ReceiptSignature(store.configuration().receiptKey)
-                             .verify(*platform::AtomicFile::read(store.receiptPath()));
+                             .verifyDocument(*platform::AtomicFile::read(store.receiptPath()));
     ASSERT_TRUE(payload);
     EXPECT_EQ((*payload)["bundle_id"], "com.example.skyharbor");
     EXPECT_EQ((*payload)["in_app"][0]["product_id"], "com.example.skyharbor.gems60");

@@ -107,7 +107,7 @@ TEST(StoreCrashSafety, TheQueueAndTheReceiptSurviveKillsAtAnyMoment) {
         // The receipt names every purchase still held, and verifies.
         const auto receipt = platform::AtomicFile::read(store.receiptPath());
         ASSERT_TRUE(receipt) << "round " << round;
-        const auto payload = ReceiptSignature(receiptKey).verify(*receipt);
+        const auto payload = ReceiptSignature(receiptKey).verifyDocument(*receipt);
         ASSERT_TRUE(payload) << "round " << round << ": torn receipt";
         nlohmann::json held = nlohmann::json::array();
         for (const TransactionRef& transaction : left) {

@@ -18,7 +18,7 @@ nlohmann::json receiptPurchases(const Store& store) {
     if (!text) {
         return nullptr;
     }
-    const auto payload = ReceiptSignature(receiptKey).verify(*text);
+    const auto payload = ReceiptSignature(receiptKey).verifyDocument(*text);
     EXPECT_TRUE(payload) << "the receipt does not verify with the shared key";
     return payload ? (*payload)["in_app"] : nlohmann::json();
 }

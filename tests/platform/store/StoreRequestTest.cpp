@@ -93,8 +93,9 @@ TEST(ReceiptRefresh, WritesTheReceiptAgainUnlessAControlSaysOtherwise) {
             EXPECT_EQ(delegate.error->code, long(StoreErrorCode::RefreshCancelled));
         }
     }
-    const auto payload = ReceiptSignature(receiptKey)
-                             .verify(*platform::AtomicFile::read(bench.store->receiptPath()));
+    const auto payload =
+        ReceiptSignature(receiptKey)
+            .verifyDocument(*platform::AtomicFile::read(bench.store->receiptPath()));
     ASSERT_TRUE(payload);
     EXPECT_EQ((*payload)["bundle_id"], "com.example.game");
     EXPECT_EQ((*payload)["in_app"][0]["transaction_id"], *bought->transactionIdentifier());
@@ -120,8 +121,9 @@ TEST(ReceiptRefresh, AKillBetweenKeepingAPurchaseAndWritingTheReceiptIsMendedAtS
     const TransactionRef bought = bench.buy(observer, "gems.60");
     std::filesystem::remove(bench.store->receiptPath());
     bench.reopen();
-    const auto payload = ReceiptSignature(receiptKey)
-                             .verify(*platform::AtomicFile::read(bench.store->receiptPath()));
+    const auto payload =
+        ReceiptSignature(receiptKey)
+            .verifyDocument(*platform::AtomicFile::read(bench.store->receiptPath()));
     ASSERT_TRUE(payload);
     EXPECT_EQ((*payload)["in_app"][0]["transaction_id"], *bought->transactionIdentifier());
 }

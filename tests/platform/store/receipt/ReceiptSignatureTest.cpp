@@ -28,6 +28,10 @@ const std::string knownReceipt =
 TEST(ReceiptSignature, SignsInTheSharedFormAndReadsItBack) {
     const ReceiptSignature signature("shared-secret");
     EXPECT_EQ(signature.sign(payload), knownReceipt);
+    const std::optional<std::string> document = signature.signDocument(payload);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(base64(*document), knownReceipt) << "the receipt is the Base64 of the document";
+    EXPECT_EQ(signature.verifyDocument(*document), payload);
     EXPECT_EQ(signature.verify(knownReceipt), payload);
 }
 
@@ -60,6 +64,13 @@ TEST(ReceiptSignature, RefusesEverythingItDidNotSign) {
     for (const auto& c : cases) {
         EXPECT_EQ(signature.verify(c.receipt), std::nullopt) << c.name;
     }
+    EXPECT_EQ(signature.verifyDocument(
+                  genuineDocument +
+                  "5e72b0a72d03e9fa9f2873ff1a4e7c078a73fd80ad330aece8a38c5cceb77e64\"}"),
+              std::nullopt);
+    std::string padded = *signature.signDocument(payload);
+    padded.append(ReceiptSignature::maxDocumentLength, ' ');
+    EXPECT_EQ(signature.verifyDocument(padded), std::nullopt) << "too long";
 }
 
 TEST(ReceiptSignature, WithoutAKeyNothingIsSignedOrAccepted) {
