@@ -153,12 +153,33 @@ void PaymentQueue::addPayment(const Payment& payment) {
     PaymentTransaction::Fields fields;
     fields.queueKey = *key;
     fields.payment = payment;
+    if (std::optional<Error> refusal = refusalOf(payment)) {
+        // Told, but not kept: what the queue keeps stays within its bounds.
+        fields.state = TransactionState::Failed;
+        fields.error = std::move(refusal);
+        fields.payment.applicationUsername.reset();
+        post([this, refused = std::make_shared<const PaymentTransaction>(std::move(fields))](
+                 PaymentTransactionObserver& o) { o.updatedTransactions(*this, {refused}); });
+        return;
+    }
     TransactionRef transaction = add(std::move(fields));
     save();
     post([this, transaction](PaymentTransactionObserver& o) {
         o.updatedTransactions(*this, {transaction});
     });
     askToConfirm(transaction);
+}
+
+std::optional<Error> PaymentQueue::refusalOf(const Payment& payment) const {
+    if (payment.applicationUsername &&
+        payment.applicationUsername->size() > maxApplicationUsernameLength) {
+        return storeError(StoreErrorCode::PaymentInvalid, "The payment's user name is too long.");
+    }
+    if (transactions_.size() >= maxTransactions) {
+        return storeError(StoreErrorCode::PaymentNotAllowed,
+                          "Too many transactions are unfinished; finish some first.");
+    }
+    return std::nullopt;
 }
 
 void PaymentQueue::askToConfirm(const TransactionRef& transaction) {

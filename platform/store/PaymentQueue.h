@@ -46,6 +46,9 @@ class PaymentQueue {
     static constexpr const char* transactionsFileName = "transactions.json";
     static constexpr const char* ownedFileName = "owned.json";
     static constexpr std::size_t maxFileSize = 4 * 1024 * 1024;
+    // Bounds that keep the queue's file well under maxFileSize.
+    static constexpr std::size_t maxTransactions = 500;
+    static constexpr std::size_t maxApplicationUsernameLength = 4096;
 
     PaymentQueue(Store& store, const std::filesystem::path& folder);
     ~PaymentQueue();
@@ -61,7 +64,9 @@ class PaymentQueue {
     void removeTransactionObserver(PaymentTransactionObserver* observer);
 
     // Adds a purchasing transaction and asks the user to confirm it. A product the catalogue
-    // does not sell, or a quantity outside 1 to 10, fails at once.
+    // does not sell, or a quantity outside 1 to 10, fails at once. An applicationUsername
+    // longer than its bound, or a queue already holding maxTransactions, fails it at once
+    // without keeping it (observers hear one failed transaction that is not in the queue).
     void addPayment(const Payment& payment);
     // Removes a purchased, failed, restored or deferred transaction; a purchasing one (the user
     // has not decided) or one not in the queue stays, and the answer is false.
@@ -85,6 +90,7 @@ class PaymentQueue {
     void save() const;
     void saveOwned() const;
     TransactionRef add(PaymentTransaction::Fields fields);
+    std::optional<Error> refusalOf(const Payment& payment) const;
     void askToConfirm(const TransactionRef& transaction);
     void confirmed(const std::string& queueKey, bool yes);
     void purchase(const std::string& queueKey);

@@ -211,6 +211,23 @@ TEST(PaymentQueue, APaymentTheStoreCannotTakeFailsWithoutAskingTheUser) {
     }
 }
 
+TEST(PaymentQueue, APaymentBeyondTheQueuesBoundsFailsAndIsNotKept) {
+    StoreBench bench;
+    RecordingObserver observer;
+    bench.queue().addTransactionObserver(&observer);
+    bench.queue().addPayment(
+        {"gems.60", 1, std::string(PaymentQueue::maxApplicationUsernameLength + 1, 'u')});
+    bench.idle();
+    EXPECT_TRUE(bench.asked.empty());
+    EXPECT_EQ(observer.updatedStates(), std::vector{State::Failed});
+    EXPECT_EQ(observer.last()->error()->code, long(StoreErrorCode::PaymentInvalid));
+    EXPECT_EQ(observer.last()->payment().applicationUsername, std::nullopt);
+    EXPECT_TRUE(bench.queue().transactions().empty());
+    EXPECT_FALSE(bench.queue().finishTransaction(observer.last()));
+    bench.reopen();
+    EXPECT_TRUE(bench.queue().transactions().empty());
+}
+
 TEST(PaymentQueue, ATransactionTheUserHasNotDecidedCannotBeFinished) {
     StoreBench bench;
     RecordingObserver observer;
