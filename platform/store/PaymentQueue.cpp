@@ -287,7 +287,10 @@ bool PaymentQueue::finishTransaction(const TransactionRef& transaction) {
     }
     const bool wasPurchased = finished->transactionState() == TransactionState::Purchased;
     const Product* product = store_.catalogue().product(finished->payment().productIdentifier);
-    if (wasPurchased && product && product->type == ProductType::NonConsumable) {
+    const bool owned = std::any_of(owned_.begin(), owned_.end(), [&](const ReceiptEntry& entry) {
+        return entry.productIdentifier == finished->payment().productIdentifier;
+    });
+    if (wasPurchased && product && product->type == ProductType::NonConsumable && !owned) {
         // Kept before the transaction leaves the queue, so a kill in between loses nothing.
         owned_.push_back(ReceiptEntry::of(*finished));
         saveOwned();

@@ -80,8 +80,8 @@ class PaymentQueue {
 
     // The unfinished transactions, oldest first.
     const std::vector<TransactionRef>& transactions() const { return transactions_; }
-    // The purchases the receipt names: the purchased transactions not yet finished and every
-    // non-consumable bought.
+    // The purchases the receipt names: the purchased transactions not yet finished and the
+    // first purchase of every non-consumable bought.
     std::vector<ReceiptEntry> heldPurchases() const;
 
   private:

@@ -270,8 +270,13 @@ TEST(PaymentQueue, NonConsumablesStayInTheReceiptAndComeBackByARestore) {
     ASSERT_TRUE(bench.queue().finishTransaction(bought));
     bench.reopen();
     EXPECT_EQ(receiptPurchases(*bench.store).size(), 1u);
+    // Bought again, it is held once: the receipt and a restore name the first purchase.
+    ASSERT_TRUE(bench.queue().finishTransaction(bench.buy(observer, "noads", "order S-5")));
+    const nlohmann::json purchases = receiptPurchases(*bench.store);
+    ASSERT_EQ(purchases.size(), 1u);
+    EXPECT_EQ(purchases[0]["transaction_id"], *bought->transactionIdentifier());
 
-    bench.queue().addTransactionObserver(&observer);
+    bench.idle();
     observer.heard.clear();
     bench.queue().restoreCompletedTransactions();
     bench.idle();
