@@ -18,16 +18,15 @@ void PurchaseConfirmation::ask(const Product& product, const Payment& payment,
             MainLoop::shared().post([completion, confirmed] { completion(confirmed); });
         }
     };
-    if (sheet_) {
+    if (const char* setting = std::getenv(answerEnvironmentVariable)) {
+        answer(std::string_view(setting) == "confirm");
+    } else if (sheet_) {
         sheet_(product, payment, std::move(answer));
-        return;
-    }
-    const char* setting = std::getenv(answerEnvironmentVariable);
-    if (!setting) {
+    } else {
         std::cerr << "PurchaseConfirmation: no purchase sheet and no " << answerEnvironmentVariable
                   << " setting; the purchase of " << product.productIdentifier << " is cancelled\n";
+        answer(false);
     }
-    answer(setting && std::string_view(setting) == "confirm");
 }
 
 }  // namespace platform::store

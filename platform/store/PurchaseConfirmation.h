@@ -9,8 +9,9 @@ namespace platform::store {
 
 // Asks the user whether to buy: a sheet shows the product and its price and answers once. The
 // UI layer installs the on-screen sheet (installPurchaseSheet); a test may install its own.
-// Without a sheet, the environment variable STORE_PURCHASE_CONFIRMATION answers: "confirm"
-// buys, anything else cancels, so nothing is bought unless someone said yes. Main thread.
+// For runs without a person, the environment variable STORE_PURCHASE_CONFIRMATION answers
+// instead of any sheet: "confirm" buys, anything else cancels. With neither, the purchase is
+// cancelled: nothing is bought unless someone said yes. Main thread.
 class PurchaseConfirmation {
   public:
     static constexpr const char* answerEnvironmentVariable = "STORE_PURCHASE_CONFIRMATION";

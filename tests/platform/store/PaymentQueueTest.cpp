@@ -240,17 +240,22 @@ TEST(PaymentQueue, ATransactionTheUserHasNotDecidedCannotBeFinished) {
     EXPECT_EQ(bench.queue().transactions().size(), 1u);
 }
 
-TEST(PaymentQueue, WithoutASheetTheSettingAnswersAndNothingIsBoughtUnasked) {
+TEST(PaymentQueue, TheSettingAnswersInsteadOfTheSheetAndNothingIsBoughtUnasked) {
     const struct {
         std::optional<std::string> setting;
+        bool sheet;
         State state;
-    } cases[] = {{"confirm", State::Purchased},
-                 {"cancel", State::Failed},
-                 {std::nullopt, State::Failed},
-                 {"yes", State::Failed}};
+        bool asked;
+    } cases[] = {{"confirm", true, State::Purchased, false},
+                 {"cancel", true, State::Failed, false},
+                 {"yes", false, State::Failed, false},
+                 {std::nullopt, false, State::Failed, false},
+                 {std::nullopt, true, State::Purchasing, true}};
     for (const auto& c : cases) {
         StoreBench bench;
-        bench.store->purchaseConfirmation().setSheet(nullptr);
+        if (!c.sheet) {
+            bench.store->purchaseConfirmation().setSheet(nullptr);
+        }
         const testsupport::ScopedEnvironment setting(
             PurchaseConfirmation::answerEnvironmentVariable, c.setting);
         RecordingObserver observer;
@@ -259,7 +264,9 @@ TEST(PaymentQueue, WithoutASheetTheSettingAnswersAndNothingIsBoughtUnasked) {
         bench.queue().addPayment({"gems.60", 1, std::nullopt});
         bench.idle();
         testing::internal::GetCapturedStderr();
-        EXPECT_EQ(observer.last()->transactionState(), c.state) << c.setting.value_or("unset");
+        const std::string name = c.setting.value_or("unset") + (c.sheet ? " with a sheet" : "");
+        EXPECT_EQ(observer.last()->transactionState(), c.state) << name;
+        EXPECT_EQ(!bench.asked.empty(), c.asked) << name;
     }
 }
 
