@@ -21,7 +21,13 @@ void PurchaseConfirmation::ask(const Product& product, const Payment& payment,
     if (const char* setting = std::getenv(answerEnvironmentVariable)) {
         answer(std::string_view(setting) == "confirm");
     } else if (sheet_) {
-        sheet_(product, payment, std::move(answer));
+        try {
+            sheet_(product, payment, answer);
+        } catch (const std::exception& exception) {
+            std::cerr << "PurchaseConfirmation: the purchase sheet failed (" << exception.what()
+                      << "); the purchase of " << product.productIdentifier << " is cancelled\n";
+            answer(false);
+        }
     } else {
         std::cerr << "PurchaseConfirmation: no purchase sheet and no " << answerEnvironmentVariable
                   << " setting; the purchase of " << product.productIdentifier << " is cancelled\n";

@@ -53,17 +53,24 @@ bool ReviewPrompt::requestReview() {
     }
     *showing_ = true;
     auto answered = std::make_shared<bool>(false);
-    presenter_(
-        [this, showing = std::weak_ptr<bool>(showing_), answered, now](std::optional<int> rating) {
-            if (showing.expired() || *answered) {
-                return;
-            }
-            *answered = true;
-            *showing.lock() = false;
-            if (rating && *rating >= 1 && *rating <= 5) {
-                remember(now, rating);
-            }
-        });
+    Done done = [this, showing = std::weak_ptr<bool>(showing_), answered,
+                 now](std::optional<int> rating) {
+        if (showing.expired() || *answered) {
+            return;
+        }
+        *answered = true;
+        *showing.lock() = false;
+        if (rating && *rating >= 1 && *rating <= 5) {
+            remember(now, rating);
+        }
+    };
+    try {
+        presenter_(done);
+    } catch (const std::exception& exception) {
+        std::cerr << "ReviewPrompt: the rating sheet failed: " << exception.what() << "\n";
+        done(std::nullopt);
+        return false;
+    }
     return true;
 }
 

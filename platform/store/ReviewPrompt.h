@@ -28,7 +28,7 @@ class ReviewPrompt {
 
     // Shows the sheet unless it is showing or showed less than the interval ago (by the wall
     // clock; a clock set back before the last showing allows it again). Answers whether it
-    // shows.
+    // shows. A sheet that throws counts as shown and dismissed.
     bool requestReview();
 
     std::optional<WallClock::time_point> lastShown() const;

@@ -270,6 +270,22 @@ TEST(PaymentQueue, TheSettingAnswersInsteadOfTheSheetAndNothingIsBoughtUnasked) 
     }
 }
 
+TEST(PaymentQueue, ASheetThatFailsCancelsThePurchase) {
+    StoreBench bench;
+    bench.store->purchaseConfirmation().setSheet(
+        [](const Product&, const Payment&, PurchaseConfirmation::Answer) {
+            throw std::runtime_error("no window");
+        });
+    RecordingObserver observer;
+    bench.queue().addTransactionObserver(&observer);
+    testing::internal::CaptureStderr();
+    bench.queue().addPayment({"gems.60", 1, std::nullopt});
+    bench.idle();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no window"), std::string::npos);
+    EXPECT_EQ(observer.last()->transactionState(), State::Failed);
+    EXPECT_EQ(observer.last()->error()->code, long(StoreErrorCode::PaymentCancelled));
+}
+
 TEST(PaymentQueue, NonConsumablesStayInTheReceiptAndComeBackByARestore) {
     StoreBench bench;
     RecordingObserver observer;

@@ -77,3 +77,21 @@ TEST(ReviewPrompt, WithoutASheetARequestIsOnlyCounted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReviewPrompt, ASheetThatFailsCountsAsShownAndDismissed) {
+    PromptBench bench;
+    ReviewPrompt prompt = bench.make();
+    prompt.setPresenter([](ReviewPrompt::Done) { throw std::runtime_error("no window"); });
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(prompt.requestReview());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no window"), std::string::npos);
+    EXPECT_EQ(prompt.lastShown(), bench.now);
+    bench.now += hours(24);
+    prompt.setPresenter([&](ReviewPrompt::Done done) { done(3); });
+    EXPECT_TRUE(prompt.requestReview()) << "not left showing";
+    EXPECT_EQ(prompt.lastRating(), 3);
+}
+
+}  // namespace
