@@ -33,8 +33,10 @@ std::string textIn(const nlohmann::json& object, const char* key) {
 
 const std::vector<PartnerEndpoints::Partner>& PartnerEndpoints::partners() {
     static const std::vector<Partner> list{
-        {"attribution", "partnerAttributionPath"}, {"analytics", "partnerAnalyticsPath"},
-        {"social", "partnerSocialPath"},           {"community", "partnerCommunityPath"},
+        {"attribution", "partnerAttributionPath"},
+        {"analytics", "partnerAnalyticsPath"},
+        {"social", "partnerSocialPath"},
+        {"community", "partnerCommunityPath"},
         {"ads", "partnerAdsPath"},
     };
     return list;
@@ -59,15 +61,16 @@ void PartnerEndpoints::registerIn(httplib::Server& server) {
             handle(partner, request, response);
         });
     }
-    server.Get("/_control/partners",
-               [this](const httplib::Request& request, httplib::Response& response) {
-                   sendJson(response, 200, {{"calls", recordsOf(request.get_param_value("partner"))}});
-               });
-    server.Delete("/_control/partners", [this](const httplib::Request&, httplib::Response& response) {
-        std::lock_guard lock(mutex_);
-        records_.clear();
-        sendJson(response, 200, {{"ok", true}});
-    });
+    server.Get(
+        "/_control/partners", [this](const httplib::Request& request, httplib::Response& response) {
+            sendJson(response, 200, {{"calls", recordsOf(request.get_param_value("partner"))}});
+        });
+    server.Delete("/_control/partners",
+                  [this](const httplib::Request&, httplib::Response& response) {
+                      std::lock_guard lock(mutex_);
+                      records_.clear();
+                      sendJson(response, 200, {{"ok", true}});
+                  });
 }
 
 void PartnerEndpoints::handle(const std::string& partner, const httplib::Request& request,
@@ -81,7 +84,8 @@ void PartnerEndpoints::handle(const std::string& partner, const httplib::Request
         record({partner, call, body.is_discarded() ? nlohmann::json() : body,
                 "rejected: not a call", secondsNow()});
         ServerLog::line("partner " + partner + ": rejected a body that is no call");
-        sendJson(response, 400, {{"ok", false}, {"error", "a partner call is {\"call\": NAME, ...}"}});
+        sendJson(response, 400,
+                 {{"ok", false}, {"error", "a partner call is {\"call\": NAME, ...}"}});
         return;
     }
     record({partner, call, body, "accepted", secondsNow()});
@@ -147,8 +151,8 @@ nlohmann::json PartnerEndpoints::answerFor(const std::string& partner, const std
         found != body.end() && found->is_object() ? *found : nlohmann::json::object();
     nlohmann::json answer{{"ok", true}};
     if (partner == "attribution" && call == "start") {
-        answer["conversion"] = {{"status", "organic"}, {"first_launch", true},
-                                {"install_time", secondsNow()}};
+        answer["conversion"] = {
+            {"status", "organic"}, {"first_launch", true}, {"install_time", secondsNow()}};
     } else if (partner == "social" && call == "login") {
         const std::string nonce = textIn(arguments, "nonce");
         answer["user_id"] = RandomText::digits(15);

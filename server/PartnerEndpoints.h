@@ -15,8 +15,8 @@
 namespace server {
 
 // One endpoint per partner service, each under the path its configuration entry names. A
-// partner client posts a JSON object {"call": NAME, "arguments": {...}}; the endpoint keeps what arrived and
-// answers as the partner would (sign-in identities, ad data, a conversion record, or
+// partner client posts a JSON object {"call": NAME, "arguments": {...}}; the endpoint keeps what
+// arrived and answers as the partner would (sign-in identities, ad data, a conversion record, or
 // {"ok": true}). Faults queued for a partner path apply here too (delay, drop, status, empty,
 // non_json, error). What arrived is read through the control API:
 //   GET    /_control/partners?partner=NAME   {"calls": [...]} oldest first (all without NAME)

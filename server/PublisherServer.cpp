@@ -4,8 +4,8 @@
 
 namespace server {
 
-PublisherServer::PublisherServer(ApiRouter& router, ControlApi& control,
-                                 PartnerEndpoints& partners, const Replies& replies) {
+PublisherServer::PublisherServer(ApiRouter& router, ControlApi& control, PartnerEndpoints& partners,
+                                 const Replies& replies) {
     http_.set_payload_max_length(kLargestRequestBody);
     http_.set_keep_alive_max_count(100);
     // Answers go out as a header write and a body write; with Nagle's algorithm the second

@@ -47,8 +47,8 @@ AdView::AdView(const std::string& title, std::function<void()> onClose)
         const Rect bounds = root.bounds();
         const EdgeInsets safe = root.safeAreaInsets();
         const double width = bounds.size.width - 2 * kMargin;
-        close->setFrame({bounds.size.width - safe.right - kMargin - kCloseSize,
-                         safe.top + kMargin, kCloseSize, kCloseSize});
+        close->setFrame({bounds.size.width - safe.right - kMargin - kCloseSize, safe.top + kMargin,
+                         kCloseSize, kCloseSize});
         const double middle = bounds.size.height / 2;
         heading->setFrame({kMargin, middle - 80, width, 60});
         countdown->setFrame({kMargin, middle, width, 30});

@@ -12,14 +12,14 @@ void AdsClient::initialise(Configuration configuration, InitialisationCompletion
     if (configuration.userConsent) {
         arguments["user_consent"] = *configuration.userConsent;
     }
-    service_->call("initialise", std::move(arguments),
-                   [initialised = initialised_, completion = std::move(completion)](
-                       PartnerReply reply) {
-                       *initialised = !reply.error;
-                       if (completion) {
-                           completion(reply.error);
-                       }
-                   });
+    service_->call(
+        "initialise", std::move(arguments),
+        [initialised = initialised_, completion = std::move(completion)](PartnerReply reply) {
+            *initialised = !reply.error;
+            if (completion) {
+                completion(reply.error);
+            }
+        });
 }
 
 std::shared_ptr<RewardedAd> AdsClient::rewardedAd(const std::string& unitId) {

@@ -18,19 +18,19 @@ void AttributionClient::setAppId(std::string appId) {
 }
 
 void AttributionClient::start(StartCompletion completion) {
-    service_.call("start", {{"dev_key", devKey_}, {"app_id", appId_}, {"device_id", deviceId()}},
-                  [completion = std::move(completion)](PartnerReply reply) {
-                      if (!completion) {
-                          return;
-                      }
-                      const auto conversion = reply.body.find("conversion");
-                      if (reply.error || conversion == reply.body.end() ||
-                          !conversion->is_object()) {
-                          completion(std::nullopt);
-                      } else {
-                          completion(*conversion);
-                      }
-                  });
+    service_.call(
+        "start", {{"dev_key", devKey_}, {"app_id", appId_}, {"device_id", deviceId()}},
+        [completion = std::move(completion)](PartnerReply reply) {
+            if (!completion) {
+                return;
+            }
+            const auto conversion = reply.body.find("conversion");
+            if (reply.error || conversion == reply.body.end() || !conversion->is_object()) {
+                completion(std::nullopt);
+            } else {
+                completion(*conversion);
+            }
+        });
 }
 
 void AttributionClient::logEvent(const std::string& name, const nlohmann::json& values) {

@@ -15,8 +15,7 @@ CommunityLoginResult failure(std::string message) {
 }
 
 bool isDecimal(const std::string& text) {
-    return !text.empty() &&
-           text.find_first_not_of("0123456789") == std::string::npos;
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
 }  // namespace
@@ -36,52 +35,51 @@ void CommunityClient::authorize(LoginCompletion completion) {
     }
     if (pending_ || !isInitialised()) {
         MainLoop::shared().post([completion = std::move(completion), busy = bool(pending_)] {
-            completion(failure(busy ? "a sign-in is under way"
-                                    : "the community sign-in is not set up"));
+            completion(
+                failure(busy ? "a sign-in is under way" : "the community sign-in is not set up"));
         });
         return;
     }
     pending_ = std::move(completion);
     service_.note("authorize", {{"client_id", clientId_}});
     const std::weak_ptr<bool> alive = alive_;
-    PartnerSheet::present({"Sign in with " + settings_.displayName,
-                           "The game asks for your profile and an access token.", "Allow",
-                           "Cancel", nullptr},
-                          [this, alive](PartnerSheet::Answer answer) {
-                              if (!alive.lock()) {
-                                  return;
-                              }
-                              if (answer == PartnerSheet::Answer::Declined) {
-                                  service_.note("authorizeDeclined", nlohmann::json::object());
-                                  CommunityLoginResult cancelled;
-                                  cancelled.cancelled = true;
-                                  finish(std::move(cancelled));
-                                  return;
-                              }
-                              service_.call(
-                                  "login",
-                                  {{"client_id", clientId_}, {"client_secret", clientSecret_}},
-                                  [this, alive](PartnerReply reply) {
-                                      if (!alive.lock()) {
-                                          return;
-                                      }
-                                      if (reply.error) {
-                                          finish(failure(reply.error->message));
-                                          return;
-                                      }
-                                      CommunityLoginResult result;
-                                      result.userId = idTextAt(reply.body, "user_id");
-                                      result.token = idTextAt(reply.body, "token");
-                                      if (!isDecimal(result.userId) || result.token.empty()) {
-                                          finish(failure("the sign-in answer has no user id or "
-                                                         "token"));
-                                          return;
-                                      }
-                                      service_.log("signed in: " +
-                                                   PartnerSecrets::masked(reply.body).dump());
-                                      finish(std::move(result));
-                                  });
-                          });
+    PartnerSheet::present(
+        {"Sign in with " + settings_.displayName,
+         "The game asks for your profile and an access token.", "Allow", "Cancel", nullptr},
+        [this, alive](PartnerSheet::Answer answer) {
+            if (!alive.lock()) {
+                return;
+            }
+            if (answer == PartnerSheet::Answer::Declined) {
+                service_.note("authorizeDeclined", nlohmann::json::object());
+                CommunityLoginResult cancelled;
+                cancelled.cancelled = true;
+                finish(std::move(cancelled));
+                return;
+            }
+            service_.call(
+                "login", {{"client_id", clientId_}, {"client_secret", clientSecret_}},
+                [this, alive](PartnerReply reply) {
+                    if (!alive.lock()) {
+                        return;
+                    }
+                    if (reply.error) {
+                        finish(failure(reply.error->message));
+                        return;
+                    }
+                    CommunityLoginResult result;
+                    result.userId = idTextAt(reply.body, "user_id");
+                    result.token = idTextAt(reply.body, "token");
+                    if (!isDecimal(result.userId) || result.token.empty()) {
+                        finish(
+                            failure("the sign-in answer has no user id or "
+                                    "token"));
+                        return;
+                    }
+                    service_.log("signed in: " + PartnerSecrets::masked(reply.body).dump());
+                    finish(std::move(result));
+                });
+        });
 }
 
 void CommunityClient::finish(CommunityLoginResult result) {

@@ -129,9 +129,9 @@ PartnerReply PartnerChannel::perform(const std::string& body) {
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     if (answer.tooLarge) {
         return {nlohmann::json::object(),
-                partnerError(PartnerErrorCode::MalformedAnswer,
-                             "the answer is larger than " + std::to_string(kMaxAnswerBytes) +
-                                 " bytes")};
+                partnerError(
+                    PartnerErrorCode::MalformedAnswer,
+                    "the answer is larger than " + std::to_string(kMaxAnswerBytes) + " bytes")};
     }
     if (result != CURLE_OK) {
         return {nlohmann::json::object(),

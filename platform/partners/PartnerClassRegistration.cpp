@@ -98,7 +98,8 @@ ClassMethod with(const std::weak_ptr<Client>& weak, F body) {
 // Each rewarded-ad event as a notification.
 class NotifyingAdDelegate : public RewardedAdDelegate {
   public:
-    explicit NotifyingAdDelegate(std::string notification) : notification_(std::move(notification)) {}
+    explicit NotifyingAdDelegate(std::string notification)
+        : notification_(std::move(notification)) {}
     void adDidLoad(RewardedAd& ad) override { post(ad, "loaded"); }
     void adDidFailToLoad(RewardedAd& ad, const Error& error) override {
         post(ad, "failedToLoad", {{"error", error.message}});
@@ -128,10 +129,11 @@ void PartnerClassRegistration::add(const std::string& className,
     registry.registerClass(
         className,
         {{"version", with(weak, [](C&) { return std::string(C::kVersion); })},
-         {"setUp", with(weak, [](C& c, const json& key, const json& app) {
-              c.setDevKey(text(key));
-              c.setAppId(text(app));
-          })},
+         {"setUp", with(weak,
+                        [](C& c, const json& key, const json& app) {
+                            c.setDevKey(text(key));
+                            c.setAppId(text(app));
+                        })},
          {"start", with(weak,
                         [](C& c, const json& notification) {
                             c.start([notification](std::optional<json> conversion) {
@@ -153,14 +155,16 @@ void PartnerClassRegistration::add(const std::string& className,
         className,
         {{"version", with(weak, [](C&) { return std::string(C::kVersion); })},
          {"configure", with(weak, [](C& c) { c.configure(); })},
-         {"setLogLevel", with(weak, [](C& c, const json& level) {
-              if (level.is_number_integer() && level >= 0 && level <= 3) {
-                  c.setLogLevel(static_cast<C::LogLevel>(level.get<int>()));
-              }
-          })},
-         {"logEvent", with(weak, [](C& c, const json& name, const json& parameters) {
-              c.logEvent(text(name), objectOrEmpty(parameters));
-          })},
+         {"setLogLevel", with(weak,
+                              [](C& c, const json& level) {
+                                  if (level.is_number_integer() && level >= 0 && level <= 3) {
+                                      c.setLogLevel(static_cast<C::LogLevel>(level.get<int>()));
+                                  }
+                              })},
+         {"logEvent", with(weak,
+                           [](C& c, const json& name, const json& parameters) {
+                               c.logEvent(text(name), objectOrEmpty(parameters));
+                           })},
          {"measureConversion",
           with(weak, [](C& c, const json& phone) { c.measureConversion(text(phone)); })},
          {"appInstanceId", with(weak, [](C& c) { return c.appInstanceId(); })}});
@@ -180,12 +184,13 @@ void PartnerClassRegistration::add(const std::string& className,
           with(weak, [](C& c, const json& on) { c.setAdvertiserIdCollection(flag(on)); })},
          {"setProfileAutoUpdate",
           with(weak, [](C& c, const json& on) { c.setProfileAutoUpdate(flag(on)); })},
-         {"didFinishLaunching", with(weak, [](C& c, const json& options) {
-              c.didFinishLaunching(objectOrEmpty(options));
-          })},
-         {"handleOpenUrl", with(weak, [](C& c, const json& url, const json& options) {
-              return c.handleOpenUrl(text(url), objectOrEmpty(options));
-          })},
+         {"didFinishLaunching",
+          with(weak,
+               [](C& c, const json& options) { c.didFinishLaunching(objectOrEmpty(options)); })},
+         {"handleOpenUrl", with(weak,
+                                [](C& c, const json& url, const json& options) {
+                                    return c.handleOpenUrl(text(url), objectOrEmpty(options));
+                                })},
          {"activateApp", with(weak, [](C& c) { c.activateApp(); })},
          {"logIn", with(weak,
                         [](C& c, const json& permissions, const json& notification) {
@@ -200,9 +205,10 @@ void PartnerClassRegistration::add(const std::string& className,
                             });
                         })},
          {"logOut", with(weak, [](C& c) { c.logOut(); })},
-         {"logEvent", with(weak, [](C& c, const json& name, const json& parameters) {
-              c.logEvent(text(name), objectOrEmpty(parameters));
-          })},
+         {"logEvent", with(weak,
+                           [](C& c, const json& name, const json& parameters) {
+                               c.logEvent(text(name), objectOrEmpty(parameters));
+                           })},
          {"logPurchase",
           with(weak,
                [](C& c, const json& amount, const json& currency, const json& parameters) {
@@ -231,22 +237,22 @@ void PartnerClassRegistration::add(const std::string& className,
     const std::weak_ptr<CommunityClient> weak = client;
     using C = CommunityClient;
     registry.registerClass(
-        className,
-        {{"version", with(weak, [](C&) { return std::string(C::kVersion); })},
-         {"initialise", with(weak, [](C& c, const json& id, const json& secret) {
-              c.initialise(text(id), text(secret));
-          })},
-         {"authorize", with(weak,
-                            [](C& c, const json& notification) {
-                                c.authorize([notification](CommunityLoginResult r) {
-                                    reply(notification, {{"cancelled", r.cancelled},
-                                                         {"user_id", r.userId},
-                                                         {"token", r.token},
-                                                         {"error", r.error}});
-                                });
-                            })},
-         {"handleOpenUrl", with(weak, [](C& c, const json& url) { return c.handleOpenUrl(text(url)); })},
-         {"isAppInstalled", with(weak, [](C& c) { return c.isAppInstalled(); })}});
+        className, {{"version", with(weak, [](C&) { return std::string(C::kVersion); })},
+                    {"initialise",
+                     with(weak, [](C& c, const json& id,
+                                   const json& secret) { c.initialise(text(id), text(secret)); })},
+                    {"authorize", with(weak,
+                                       [](C& c, const json& notification) {
+                                           c.authorize([notification](CommunityLoginResult r) {
+                                               reply(notification, {{"cancelled", r.cancelled},
+                                                                    {"user_id", r.userId},
+                                                                    {"token", r.token},
+                                                                    {"error", r.error}});
+                                           });
+                                       })},
+                    {"handleOpenUrl",
+                     with(weak, [](C& c, const json& url) { return c.handleOpenUrl(text(url)); })},
+                    {"isAppInstalled", with(weak, [](C& c) { return c.isAppInstalled(); })}});
 }
 
 void PartnerClassRegistration::add(const std::string& className,
@@ -255,48 +261,47 @@ void PartnerClassRegistration::add(const std::string& className,
     const std::weak_ptr<AdsClient> weak = client;
     using C = AdsClient;
     // The listeners stay as long as the registration: the ads keep them weakly.
-    auto listeners = std::make_shared<std::map<std::string, std::shared_ptr<NotifyingAdDelegate>>>();
+    auto listeners =
+        std::make_shared<std::map<std::string, std::shared_ptr<NotifyingAdDelegate>>>();
     registry.registerClass(
         className,
         {{"version", with(weak, [](C&) { return std::string(C::kVersion); })},
-         {"initialise", with(weak,
-                             [](C& c, const json& configuration, const json& notification) {
-                                 C::Configuration settings;
-                                 settings.sdkKey = text(valueAt(configuration, "sdk_key"));
-                                 settings.mediationProvider =
-                                     text(valueAt(configuration, "mediation_provider"));
-                                 settings.testDeviceIds =
-                                     texts(valueAt(configuration, "test_device_ids"));
-                                 const auto& consent = valueAt(configuration, "user_consent");
-                                 if (consent.is_boolean()) {
-                                     settings.userConsent = consent.get<bool>();
-                                 }
-                                 c.initialise(std::move(settings),
-                                              [notification](std::optional<Error> error) {
-                                                  reply(notification, {{"error", errorText(error)}});
-                                              });
-                             })},
-         {"listenToRewardedAd",
+         {"initialise",
           with(weak,
-               [listeners](C& c, const json& unit, const json& notification) {
-                   auto listener = std::make_shared<NotifyingAdDelegate>(text(notification));
-                   c.rewardedAd(text(unit))->setDelegate(listener);
-                   (*listeners)[text(unit)] = std::move(listener);
+               [](C& c, const json& configuration, const json& notification) {
+                   C::Configuration settings;
+                   settings.sdkKey = text(valueAt(configuration, "sdk_key"));
+                   settings.mediationProvider = text(valueAt(configuration, "mediation_provider"));
+                   settings.testDeviceIds = texts(valueAt(configuration, "test_device_ids"));
+                   const auto& consent = valueAt(configuration, "user_consent");
+                   if (consent.is_boolean()) {
+                       settings.userConsent = consent.get<bool>();
+                   }
+                   c.initialise(std::move(settings), [notification](std::optional<Error> error) {
+                       reply(notification, {{"error", errorText(error)}});
+                   });
                })},
-         {"loadRewardedAd", with(weak, [](C& c, const json& unit) { c.rewardedAd(text(unit))->load(); })},
+         {"listenToRewardedAd", with(weak,
+                                     [listeners](C& c, const json& unit, const json& notification) {
+                                         auto listener = std::make_shared<NotifyingAdDelegate>(
+                                             text(notification));
+                                         c.rewardedAd(text(unit))->setDelegate(listener);
+                                         (*listeners)[text(unit)] = std::move(listener);
+                                     })},
+         {"loadRewardedAd",
+          with(weak, [](C& c, const json& unit) { c.rewardedAd(text(unit))->load(); })},
          {"isRewardedAdReady",
           with(weak, [](C& c, const json& unit) { return c.rewardedAd(text(unit))->isReady(); })},
-         {"showRewardedAd",
-          with(weak, [](C& c, const json& unit, const json& placement, const json& customData,
-                        const json& notification) {
-              c.rewardedAd(text(unit))->show(
-                  placement.is_string() ? std::optional<std::string>(text(placement))
-                                        : std::nullopt,
-                  text(customData), [notification](AdShowOutcome outcome) {
-                      reply(notification, {{"displayed", outcome.displayed},
-                                           {"rewarded", outcome.rewarded},
-                                           {"error", errorText(outcome.error)}});
-                  });
+         {"showRewardedAd", with(weak, [](C& c, const json& unit, const json& placement,
+                                          const json& customData, const json& notification) {
+              c.rewardedAd(text(unit))
+                  ->show(placement.is_string() ? std::optional<std::string>(text(placement))
+                                               : std::nullopt,
+                         text(customData), [notification](AdShowOutcome outcome) {
+                             reply(notification, {{"displayed", outcome.displayed},
+                                                  {"rewarded", outcome.rewarded},
+                                                  {"error", errorText(outcome.error)}});
+                         });
           })}});
 }
 

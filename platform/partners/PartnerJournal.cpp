@@ -36,8 +36,12 @@ void PartnerJournal::record(const std::string& call, const nlohmann::json& argum
                          {"call", call},
                          {"arguments", PartnerSecrets::masked(arguments)}};
     // Replaces text that is not UTF-8 rather than throwing on it.
-    const std::string line =
-        entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string line = entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (line.size() > kMaxEntryBytes) {
+        entry["arguments"] = {{"omitted_bytes", line.size()}};
+        line = entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    line += '\n';
     std::lock_guard lock(mutex_);
     entries_.push_back(std::move(entry));
     while (entries_.size() > kMaxEntries) {
@@ -55,7 +59,8 @@ void PartnerJournal::append(const std::string& line) {
     std::error_code error;
     fs::create_directories(file_.parent_path(), error);
     fs::permissions(file_.parent_path(), fs::perms::owner_all, fs::perm_options::replace, error);
-    if (fs::file_size(file_, error) + line.size() > kMaxFileBytes && !error) {
+    const auto size = fs::file_size(file_, error);
+    if (!error && size + line.size() > kMaxFileBytes) {
         fs::path aside = file_;
         aside += ".1";
         fs::rename(file_, aside, error);
@@ -69,8 +74,8 @@ void PartnerJournal::append(const std::string& line) {
     if (!written && !reportedFileFailure_) {
         // Once: a full disk would otherwise repeat this on every call.
         reportedFileFailure_ = true;
-        PartnerLog::line(file_.stem().string(), "cannot append to the journal " +
-                                                    file_.string() + ": " + std::strerror(failure));
+        PartnerLog::line(file_.stem().string(), "cannot append to the journal " + file_.string() +
+                                                    ": " + std::strerror(failure));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -18,6 +19,8 @@ class PartnerJournal {
   public:
     static constexpr std::size_t kMaxEntries = 500;
     static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
+    // Larger arguments are kept only as their size.
+    static constexpr std::size_t kMaxEntryBytes = 16 * 1024;
 
     // The file of a partner in the running app's container: Library/Partners/NAME.jsonl.
     static std::filesystem::path defaultFile(const std::string& partner);

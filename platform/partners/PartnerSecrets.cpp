@@ -21,8 +21,7 @@ std::string lowered(std::string_view text) {
 }  // namespace
 
 bool PartnerSecrets::isSecretKey(std::string_view key) {
-    static constexpr std::array<std::string_view, 4> kWords{"token", "nonce", "secret",
-                                                            "password"};
+    static constexpr std::array<std::string_view, 4> kWords{"token", "nonce", "secret", "password"};
     const std::string name = lowered(key);
     if (std::any_of(kWords.begin(), kWords.end(),
                     [&](std::string_view word) { return name.find(word) != std::string::npos; })) {
@@ -51,8 +50,7 @@ std::string PartnerSecrets::maskedParameters(std::string_view text) {
         const std::size_t end = std::min(text.find_first_of("?&#;", start), text.size());
         const std::string_view part = text.substr(start, end - start);
         const std::size_t equals = part.find('=');
-        if (equals != std::string_view::npos && equals > 0 &&
-            isSecretKey(part.substr(0, equals))) {
+        if (equals != std::string_view::npos && equals > 0 && isSecretKey(part.substr(0, equals))) {
             result += part.substr(0, equals + 1);
             result += maskedText(part.substr(equals + 1));
         } else {

@@ -17,8 +17,8 @@ namespace platform::partners {
 class PartnerService {
   public:
     struct Settings {
-        std::string partner;   // names the journal, the log lines and the worker queue
-        std::string endpoint;  // the partner endpoint's full address
+        std::string partner;                // names the journal, the log lines and the worker queue
+        std::string endpoint;               // the partner endpoint's full address
         std::filesystem::path journalFile;  // empty: PartnerJournal::defaultFile(partner)
         PartnerChannel::Limits limits;
     };

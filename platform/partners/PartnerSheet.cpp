@@ -31,6 +31,9 @@ struct ShownSheet {
 };
 
 std::vector<std::shared_ptr<ShownSheet>>& shownSheets() {
+    // The screen first, so that it outlives sheets still open when the process ends.
+    static Screen& screen = Screen::shared();
+    (void)screen;
     static std::vector<std::shared_ptr<ShownSheet>> sheets;
     return sheets;
 }
@@ -46,9 +49,8 @@ void answer(const std::weak_ptr<ShownSheet>& weakSheet, PartnerSheet::Answer giv
     auto& sheets = shownSheets();
     std::erase(sheets, sheet);
     // Later on the loop: the window goes with this sheet, and the button that was tapped is in it.
-    MainLoop::shared().post([sheet, completion = std::move(completion), given] {
-        completion(given);
-    });
+    MainLoop::shared().post(
+        [sheet, completion = std::move(completion), given] { completion(given); });
 }
 
 std::shared_ptr<Button> makeButton(const std::string& title, const std::string& id,
@@ -101,9 +103,8 @@ std::size_t PartnerSheet::shownCount() {
 
 void PartnerSheet::present(Content content, Completion completion) {
     if (auto given = automaticAnswer()) {
-        MainLoop::shared().post([completion = std::move(completion), given = *given] {
-            completion(given);
-        });
+        MainLoop::shared().post(
+            [completion = std::move(completion), given = *given] { completion(given); });
         return;
     }
     auto sheet = std::make_shared<ShownSheet>();
@@ -126,10 +127,9 @@ void PartnerSheet::present(Content content, Completion completion) {
     }
     auto accept = makeButton(content.acceptTitle, kAcceptId, Color::rgba(0.0, 0.48, 1.0));
     auto decline = makeButton(content.declineTitle, kDeclineId, Color::darkGray());
-    for (const auto& view : {std::static_pointer_cast<View>(title),
-                             std::static_pointer_cast<View>(message),
-                             std::static_pointer_cast<View>(accept),
-                             std::static_pointer_cast<View>(decline)}) {
+    for (const auto& view :
+         {std::static_pointer_cast<View>(title), std::static_pointer_cast<View>(message),
+          std::static_pointer_cast<View>(accept), std::static_pointer_cast<View>(decline)}) {
         panel->addSubview(view);
     }
     window.addSubview(panel);
@@ -155,8 +155,7 @@ void PartnerSheet::present(Content content, Completion completion) {
         y += kButtonHeight + 10;
         decline->setFrame({kMargin, y, inner, kButtonHeight});
         y += kButtonHeight + kMargin;
-        panel->setFrame(
-            {kMargin, bounds.size.height - safe.bottom - kMargin - y, width, y});
+        panel->setFrame({kMargin, bounds.size.height - safe.bottom - kMargin - y, width, y});
     });
     const std::weak_ptr<ShownSheet> weak = sheet;
     accept->onTap([weak] { answer(weak, Answer::Accepted); });

@@ -29,15 +29,17 @@ std::string rewardText(const AdReward& reward) {
 
 RewardedAd::RewardedAd(std::string unitId, std::shared_ptr<PartnerService> service,
                        std::function<bool()> initialised)
-    : unitId_(std::move(unitId)), service_(std::move(service)), initialised_(std::move(initialised)) {}
+    : unitId_(std::move(unitId)),
+      service_(std::move(service)),
+      initialised_(std::move(initialised)) {}
 
 RewardedAd::~RewardedAd() {
     if (show_ && show_->completion) {
-        MainLoop::shared().post([completion = std::move(show_->completion),
-                                 rewarded = show_->rewarded] {
-            completion({true, rewarded,
-                        partnerError(PartnerErrorCode::NotReady, "the ad went away")});
-        });
+        MainLoop::shared().post(
+            [completion = std::move(show_->completion), rewarded = show_->rewarded] {
+                completion(
+                    {true, rewarded, partnerError(PartnerErrorCode::NotReady, "the ad went away")});
+            });
     }
 }
 
@@ -77,8 +79,9 @@ void RewardedAd::loadEnded(const nlohmann::json& answer, const std::optional<Err
         const auto countdown = isObject ? ad->find("countdown_seconds") : answer.end();
         const auto reward = isObject ? rewardFrom(ad->value("reward", nlohmann::json()))
                                      : std::optional<AdReward>();
-        if (!isObject || id == ad->end() || !id->is_string() || id->get_ref<const std::string&>().empty() ||
-            countdown == ad->end() || !countdown->is_number_integer() || *countdown < 0 ||
+        if (!isObject || id == ad->end() || !id->is_string() ||
+            id->get_ref<const std::string&>().empty() || countdown == ad->end() ||
+            !countdown->is_number_integer() || *countdown < 0 ||
             *countdown > kLongestCountdownSeconds || !reward) {
             problem = partnerError(PartnerErrorCode::MalformedAnswer,
                                    "the ad answer lacks an id, a countdown or a reward");

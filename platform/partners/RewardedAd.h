@@ -69,7 +69,9 @@ class RewardedAd {
     std::string countdownText() const;
 
     // Not owned.
-    void setDelegate(std::weak_ptr<RewardedAdDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setDelegate(std::weak_ptr<RewardedAdDelegate> delegate) {
+        delegate_ = std::move(delegate);
+    }
 
     // Asks for an ad, unless one is loading, ready or showing. The delegate hears the outcome.
     void load();

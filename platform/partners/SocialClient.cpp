@@ -181,9 +181,9 @@ void SocialClient::openFriendFinder(FriendFinderCompletion completion) {
     auto finish = [completion = std::move(completion)](bool opened) {
         if (completion) {
             completion(opened, opened ? std::nullopt
-                                      : std::optional<Error>(partnerError(
-                                            PartnerErrorCode::NotReady,
-                                            "the friend finder could not be opened")));
+                                      : std::optional<Error>(
+                                            partnerError(PartnerErrorCode::NotReady,
+                                                         "the friend finder could not be opened")));
         }
     };
     if (!opener_) {

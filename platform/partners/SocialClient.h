@@ -33,9 +33,9 @@ class SocialClient {
   public:
     struct Settings {
         PartnerService::Settings service;
-        std::string displayName;     // shown on its sheets
-        std::string appScheme;       // the partner app's address scheme, to see if it is installed
-        std::string shareAddress;    // the web share page; the link goes in its "u" parameter
+        std::string displayName;   // shown on its sheets
+        std::string appScheme;     // the partner app's address scheme, to see if it is installed
+        std::string shareAddress;  // the web share page; the link goes in its "u" parameter
         std::string friendFinderAddress;
     };
     struct Profile {

@@ -69,8 +69,9 @@ TEST_F(PartnerClientsIntegrationTest, WhatTheClientsReceiveArrivesAtTheirPartner
     const auto purchase = callsNamed(server_, "analytics", "event");
     ASSERT_EQ(purchase.size(), 1u);
     EXPECT_EQ(purchase[0]["body"]["arguments"]["parameters"]["value"], 4.99);
-    EXPECT_EQ(callsNamed(server_, "analytics", "conversion")[0]["body"]["arguments"]["phone_number"],
-              "+15550100");
+    EXPECT_EQ(
+        callsNamed(server_, "analytics", "conversion")[0]["body"]["arguments"]["phone_number"],
+        "+15550100");
 
     // The ids are made once and kept for the install.
     EXPECT_FALSE(attribution.deviceId().empty());
@@ -174,14 +175,16 @@ TEST_F(PartnerClientsIntegrationTest, ClientsAreReachedByTheirRegisteredNameOnly
     std::optional<json> outcome;
     auto token = NotificationCenter::shared().addObserver(
         "test.attribution.started", [&](const json& object) { outcome = object; });
-    EXPECT_TRUE(registry.perform("TestAttribution", "setUp", {"dev-key-abcdefghij", "id1"}).is_null());
+    EXPECT_TRUE(
+        registry.perform("TestAttribution", "setUp", {"dev-key-abcdefghij", "id1"}).is_null());
     registry.perform("TestAttribution", "start", {"test.attribution.started"});
     ASSERT_TRUE(loop.runUntil([&] { return outcome.has_value(); }));
     EXPECT_EQ((*outcome)["conversion"]["status"], "organic");
     EXPECT_EQ(callsNamed(server_, "attribution", "start")[0]["body"]["arguments"]["dev_key"],
               "dev-key-abcdefghij");
     EXPECT_EQ(registry.perform("TestAttribution", "deviceId", {}), json(attribution->deviceId()));
-    EXPECT_EQ(registry.perform("TestAttribution", "version", {}), json(AttributionClient::kVersion));
+    EXPECT_EQ(registry.perform("TestAttribution", "version", {}),
+              json(AttributionClient::kVersion));
 
     // A name nobody registered, or a client that is gone, is a partner that is off.
     EXPECT_FALSE(registry.hasClass("OtherAttribution"));

@@ -29,7 +29,8 @@ TEST_F(PartnerJournalTest, EachCallIsOneMaskedLineInAnOwnerOnlyFileOfTheContaine
     PartnerJournal journal(PartnerJournal::defaultFile("social"));
     EXPECT_EQ(journal.file(), container.path() / "Library/Partners/social.jsonl");
     journal.record("login", {{"nonce", "n0123456789abcdef"}, {"permissions", {"public_profile"}}});
-    journal.record("event", {{"name", "level_up"}, {"parameters", {{"auth_token", "secret-value-1234"}}}});
+    journal.record("event",
+                   {{"name", "level_up"}, {"parameters", {{"auth_token", "secret-value-1234"}}}});
 
     const auto lines = fileEntries(journal.file());
     ASSERT_EQ(lines.size(), 2u);
@@ -39,7 +40,7 @@ TEST_F(PartnerJournalTest, EachCallIsOneMaskedLineInAnOwnerOnlyFileOfTheContaine
     EXPECT_TRUE(lines[1]["time"].is_number_integer());
     EXPECT_EQ(journal.entries(), lines);  // memory and file agree
 
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(journal.file().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     ASSERT_EQ(::stat(journal.file().parent_path().c_str(), &info), 0);
@@ -64,6 +65,15 @@ TEST_F(PartnerJournalTest, MemoryKeepsTheLatestEntriesAndAFullFileMovesAside) {
     EXPECT_LE(fs::file_size(aside), PartnerJournal::kMaxFileBytes);
     // Nothing is lost across the two files' last entries: the newest file ends with the last call.
     EXPECT_EQ(fileEntries(journal.file()).back()["arguments"]["index"], calls - 1);
+}
+
+TEST_F(PartnerJournalTest, OversizedArgumentsAreKeptOnlyAsTheirSize) {
+    PartnerJournal journal(PartnerJournal::defaultFile("analytics"));
+    journal.record("event", {{"name", std::string(PartnerJournal::kMaxEntryBytes, 'x')}});
+    const auto lines = fileEntries(journal.file());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["call"], "event");
+    EXPECT_GT(lines[0]["arguments"]["omitted_bytes"], PartnerJournal::kMaxEntryBytes);
 }
 
 TEST_F(PartnerJournalTest, TextThatIsNotUtf8IsKeptReadableInsteadOfThrowing) {

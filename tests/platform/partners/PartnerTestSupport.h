@@ -21,10 +21,14 @@ namespace partnertests {
 
 // The configuration entry that names each partner's path on the server.
 inline std::string pathEntryOf(const std::string& partner) {
-    if (partner == "attribution") return "partnerAttributionPath";
-    if (partner == "analytics") return "partnerAnalyticsPath";
-    if (partner == "social") return "partnerSocialPath";
-    if (partner == "community") return "partnerCommunityPath";
+    if (partner == "attribution")
+        return "partnerAttributionPath";
+    if (partner == "analytics")
+        return "partnerAnalyticsPath";
+    if (partner == "social")
+        return "partnerSocialPath";
+    if (partner == "community")
+        return "partnerCommunityPath";
     return "partnerAdsPath";
 }
 
@@ -45,8 +49,7 @@ inline nlohmann::json receivedBy(const testsupport::PublisherServerProcess& serv
 
 // The calls of that name the partner received.
 inline std::vector<nlohmann::json> callsNamed(const testsupport::PublisherServerProcess& server,
-                                              const std::string& partner,
-                                              const std::string& call) {
+                                              const std::string& partner, const std::string& call) {
     std::vector<nlohmann::json> calls;
     for (const auto& record : receivedBy(server, partner)) {
         if (record["call"] == call) {

@@ -232,9 +232,9 @@ TEST_F(RewardedAdUiTest, TheAdsClientWorksThroughItsRegisteredName) {
     auto setUpToken = NotificationCenter::shared().addObserver(
         "test.ads.ready", [&](const json& o) { setUp.push_back(o); });
 
-    registry.perform("TestAds", "initialise",
-                     {{{"sdk_key", "sdk-key-0123456789"}, {"mediation_provider", "max"}},
-                      "test.ads.ready"});
+    registry.perform(
+        "TestAds", "initialise",
+        {{{"sdk_key", "sdk-key-0123456789"}, {"mediation_provider", "max"}}, "test.ads.ready"});
     ASSERT_TRUE(loop.runUntil([&] { return !setUp.empty(); }));
     EXPECT_TRUE(setUp[0]["error"].is_null());
     registry.perform("TestAds", "listenToRewardedAd", {"unit-2", "test.ads.events"});

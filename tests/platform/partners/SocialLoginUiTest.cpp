@@ -157,7 +157,8 @@ TEST_F(SocialLoginUiTest, APartnerThatCannotSignInReportsAnErrorAndNoIdentity) {
 TEST_F(SocialLoginUiTest, LinksGoThroughTheAddressOpenerAndPhotosThroughTheShareSheet) {
     auto social = makeSocial();
     std::vector<bool> shared;
-    social->shareLink("https://game.test/invite?from=7", [&](bool done) { shared.push_back(done); });
+    social->shareLink("https://game.test/invite?from=7",
+                      [&](bool done) { shared.push_back(done); });
     opener->installedSchemes = {"friendly"};
     EXPECT_TRUE(social->isAppInstalled());
     social->shareLink("https://game.test/a b", [&](bool done) { shared.push_back(done); });
