@@ -111,7 +111,9 @@ TEST_F(PartnerClientsIntegrationTest, ASendToADownPartnerIsLoggedAndDropped) {
 }
 
 TEST_F(PartnerClientsIntegrationTest, ASlowPartnerHoldsUpNeitherTheMainLoopNorAnotherPartner) {
-    AnalyticsClient slow(settingsFor(server_, "analytics"));
+    auto patient = settingsFor(server_, "analytics");
+    patient.limits.totalTimeout = std::chrono::seconds(30);  // the delay, not the limit, is tested
+    AnalyticsClient slow(patient);
     AttributionClient quick(settingsFor(server_, "attribution"));
     server_.queueFault(partnertests::partnerPath("analytics"), {{"kind", "delay"}, {"ms", 2000}});
 
