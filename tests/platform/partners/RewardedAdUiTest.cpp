@@ -169,6 +169,7 @@ TEST_F(RewardedAdUiTest, AShowWhileOneRunsFailsAtOnceAndLeavesTheFirstAlone) {
     EXPECT_FALSE(second[0].displayed);
     ASSERT_TRUE(second[0].error.has_value());
     EXPECT_EQ(second[0].error->code, static_cast<long>(PartnerErrorCode::NotReady));
+    EXPECT_EQ(second[0].error->message, "an ad is showing already");
     EXPECT_TRUE(first.empty());
     EXPECT_EQ(ad->state(), RewardedAdState::Showing);
 
