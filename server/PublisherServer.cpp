@@ -4,7 +4,8 @@
 
 namespace server {
 
-PublisherServer::PublisherServer(ApiRouter& router, ControlApi& control, const Replies& replies) {
+PublisherServer::PublisherServer(ApiRouter& router, ControlApi& control, PartnerEndpoints& partners,
+                                 const Replies& replies) {
     http_.set_payload_max_length(kLargestRequestBody);
     http_.set_keep_alive_max_count(100);
     // Answers go out as a header write and a body write; with Nagle's algorithm the second
@@ -23,6 +24,7 @@ PublisherServer::PublisherServer(ApiRouter& router, ControlApi& control, const R
             return httplib::Server::HandlerResponse::Unhandled;
         });
     control.registerIn(http_);
+    partners.registerIn(http_);  // before the API's catch-all below
     http_.Post(R"(/(?!_control/).*)",
                [&router](const httplib::Request& request, httplib::Response& response) {
                    router.handle(request, response);

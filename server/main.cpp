@@ -12,6 +12,7 @@
 #include "server/ApiRouter.h"
 #include "server/ControlApi.h"
 #include "server/DeviceEndpoints.h"
+#include "server/PartnerEndpoints.h"
 #include "server/PaymentEndpoints.h"
 #include "server/PublisherServer.h"
 #include "server/ReportEndpoints.h"
@@ -52,7 +53,8 @@ int serve(const server::ServerOptions& options, const sigset_t& stopSignals) {
 
     server::ApiRouter router(context, endpoints);
     server::ControlApi control(context);
-    server::PublisherServer http(router, control, replies);
+    server::PartnerEndpoints partners(context);
+    server::PublisherServer http(router, control, partners, replies);
     const int port = http.bind(options.port);
     if (port < 0) {
         server::ServerLog::line("cannot listen on 127.0.0.1:" + std::to_string(options.port));

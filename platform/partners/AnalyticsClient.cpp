@@ -1,0 +1,35 @@
+#include "platform/partners/AnalyticsClient.h"
+
+#include "platform/device/StoredIdentifier.h"
+
+namespace platform::partners {
+
+AnalyticsClient::AnalyticsClient(PartnerService::Settings settings)
+    : service_(std::move(settings)) {}
+
+void AnalyticsClient::configure() {
+    if (configured_) {
+        return;
+    }
+    configured_ = true;
+    service_.call("configure", {{"app_instance_id", appInstanceId()}});
+}
+
+void AnalyticsClient::setLogLevel(LogLevel level) {
+    logLevel_ = level;
+    service_.note("setLogLevel", {{"level", static_cast<int>(level)}});
+}
+
+void AnalyticsClient::logEvent(const std::string& name, const nlohmann::json& parameters) {
+    service_.call("event", {{"name", name}, {"parameters", parameters}});
+}
+
+void AnalyticsClient::measureConversion(const std::string& phoneNumber) {
+    service_.call("conversion", {{"phone_number", phoneNumber}});
+}
+
+std::string AnalyticsClient::appInstanceId() const {
+    return StoredIdentifier(service_.fileNamed(".instance-id")).value().value_or("");
+}
+
+}  // namespace platform::partners

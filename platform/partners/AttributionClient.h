@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/partners/PartnerService.h"
+
+namespace platform::partners {
+
+// The attribution partner's client: the app's keys, a start that hands back the install's
+// conversion record, events with values, and the install's device id. Main thread.
+class AttributionClient {
+  public:
+    // The conversion record, or nothing when the start did not reach the partner.
+    using StartCompletion = std::function<void(std::optional<nlohmann::json> conversion)>;
+
+    static constexpr const char* kVersion = "6.2.0";
+    explicit AttributionClient(PartnerService::Settings settings);
+
+    void setDevKey(std::string key);
+    void setAppId(std::string appId);
+    void start(StartCompletion completion);
+    void logEvent(const std::string& name, const nlohmann::json& values);
+    // Made on first use and kept in the container; empty when it can be neither read nor kept.
+    std::string deviceId() const;
+
+    PartnerService& service() { return service_; }
+
+  private:
+    PartnerService service_;
+    std::string devKey_;
+    std::string appId_;
+};
+
+}  // namespace platform::partners

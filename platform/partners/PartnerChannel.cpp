@@ -1,0 +1,178 @@
+#include "platform/partners/PartnerChannel.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <mutex>
+
+#include "platform/runtime/MainLoop.h"
+
+namespace platform::partners {
+namespace {
+
+void initialiseLibraryOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Answer {
+    std::string body;
+    bool tooLarge = false;
+};
+
+std::size_t appendAnswer(char* data, std::size_t size, std::size_t count, void* target) {
+    auto& answer = *static_cast<Answer*>(target);
+    const std::size_t length = size * count;
+    if (answer.body.size() + length > PartnerChannel::kMaxAnswerBytes) {
+        answer.tooLarge = true;
+        return 0;  // libcurl ends the transfer with a write error
+    }
+    answer.body.append(data, length);
+    return length;
+}
+
+// libcurl asks this while a transfer runs; a non-zero answer aborts it.
+int abortWhenClosing(void* closing, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<std::atomic<bool>*>(closing)->load() ? 1 : 0;
+}
+
+}  // namespace
+
+Error partnerError(PartnerErrorCode code, std::string message) {
+    return Error{kPartnerErrorDomain, static_cast<long>(code), std::move(message)};
+}
+
+struct PartnerChannel::Shared {
+    std::atomic<bool> closing{false};
+    CURL* easy = nullptr;  // used on the queue only
+    ~Shared() { curl_easy_cleanup(easy); }
+};
+
+PartnerChannel::PartnerChannel(std::string partner, std::string endpoint, Limits limits)
+    : partner_(std::move(partner)),
+      endpoint_(std::move(endpoint)),
+      limits_(limits),
+      shared_(std::make_shared<Shared>()),
+      queue_("partner." + partner_) {
+    initialiseLibraryOnce();
+}
+
+PartnerChannel::~PartnerChannel() {
+    shared_->closing = true;
+}
+
+void PartnerChannel::send(const nlohmann::json& body, Completion completion) {
+    std::string text = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    queue_.async([this, shared = shared_, text = std::move(text),
+                  completion = std::move(completion)]() mutable {
+        if (shared->closing) {
+            return;
+        }
+        auto reply = std::make_shared<PartnerReply>(perform(text));
+        if (!completion) {
+            return;
+        }
+        MainLoop::shared().post([shared, reply, completion = std::move(completion)] {
+            if (!shared->closing) {
+                completion(std::move(*reply));
+            }
+        });
+    });
+}
+
+void PartnerChannel::drain() {
+    queue_.drain();
+}
+
+PartnerReply PartnerChannel::perform(const std::string& body) {
+    if (body.size() > kMaxRequestBytes) {
+        return {nlohmann::json::object(),
+                partnerError(PartnerErrorCode::RequestTooLarge,
+                             "the call is larger than " + std::to_string(kMaxRequestBytes) +
+                                 " bytes and was not sent")};
+    }
+    if (!shared_->easy) {
+        shared_->easy = curl_easy_init();
+        if (!shared_->easy) {
+            return {nlohmann::json::object(),
+                    partnerError(PartnerErrorCode::Transport, "libcurl could not make a handle")};
+        }
+    }
+    CURL* easy = shared_->easy;
+    curl_easy_reset(easy);
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    Answer answer;
+    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+    if (headers) {
+        curl_slist* withExpect = curl_slist_append(headers, "Expect:");
+        headers = withExpect ? withExpect : headers;
+    }
+    curl_easy_setopt(easy, CURLOPT_URL, endpoint_.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(limits_.connectTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.totalTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendAnswer);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &answer);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, abortWhenClosing);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &shared_->closing);
+
+    const CURLcode result = curl_easy_perform(easy);
+    curl_slist_free_all(headers);
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    if (answer.tooLarge) {
+        return {nlohmann::json::object(),
+                partnerError(
+                    PartnerErrorCode::MalformedAnswer,
+                    "the answer is larger than " + std::to_string(kMaxAnswerBytes) + " bytes")};
+    }
+    if (result != CURLE_OK) {
+        return {nlohmann::json::object(),
+                partnerError(PartnerErrorCode::Transport,
+                             errorBuffer[0] ? errorBuffer : curl_easy_strerror(result))};
+    }
+    return replyFor(status, answer.body);
+}
+
+PartnerReply PartnerChannel::replyFor(long status, const std::string& answer) {
+    if (status != 200) {
+        return {nlohmann::json::object(),
+                partnerError(PartnerErrorCode::HttpStatus,
+                             "the partner answered HTTP " + std::to_string(status))};
+    }
+    bool tooDeep = false;
+    auto parsed = nlohmann::json::parse(
+        answer,
+        [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+            if (depth > kMaxAnswerDepth) {
+                tooDeep = true;
+                return false;
+            }
+            return true;
+        },
+        false);
+    if (tooDeep || parsed.is_discarded() || !parsed.is_object()) {
+        return {nlohmann::json::object(),
+                partnerError(PartnerErrorCode::MalformedAnswer,
+                             tooDeep ? "the answer is nested too deeply"
+                                     : "the answer is not a JSON object")};
+    }
+    const auto ok = parsed.find("ok");
+    if (ok != parsed.end() && *ok == false) {
+        const auto message = parsed.find("error");
+        std::string text = message != parsed.end() && message->is_string()
+                               ? message->get<std::string>()
+                               : "the partner refused the call";
+        return {std::move(parsed), partnerError(PartnerErrorCode::Refused, std::move(text))};
+    }
+    return {std::move(parsed), std::nullopt};
+}
+
+}  // namespace platform::partners

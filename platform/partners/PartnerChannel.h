@@ -1,0 +1,79 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/runtime/Error.h"
+#include "platform/runtime/SerialQueue.h"
+
+namespace platform::partners {
+
+inline constexpr const char* kPartnerErrorDomain = "platform.partners";
+
+enum class PartnerErrorCode {
+    Transport = 1,        // no answer: refused, timed out, dropped
+    HttpStatus = 2,       // an answer other than 200
+    MalformedAnswer = 3,  // not a JSON object, too large or too deep
+    Refused = 4,          // the partner answered {"ok": false}
+    RequestTooLarge = 5,  // not sent
+    NotReady = 6,         // the client cannot do that now (not set up, busy)
+};
+
+Error partnerError(PartnerErrorCode code, std::string message);
+
+// The answer of one send: the partner's JSON object, or why there is none.
+struct PartnerReply {
+    nlohmann::json body = nlohmann::json::object();
+    std::optional<Error> error;
+};
+
+// Sends JSON objects to one partner endpoint over HTTP, one at a time, on a worker queue of its
+// own, so that a partner that answers slowly or not at all holds up nothing else. Short
+// timeouts; no redirects; answers are bounded in size and depth. Completions come back on the
+// main loop, never after the channel is gone. Destroying the channel drops queued sends and
+// cuts the one under way short.
+class PartnerChannel {
+  public:
+    struct Limits {
+        std::chrono::milliseconds connectTimeout{1000};
+        std::chrono::milliseconds totalTimeout{3000};
+    };
+    static constexpr std::size_t kMaxRequestBytes = 64 * 1024;
+    static constexpr std::size_t kMaxAnswerBytes = 64 * 1024;
+    static constexpr int kMaxAnswerDepth = 32;
+    using Completion = std::function<void(PartnerReply)>;
+
+    PartnerChannel(std::string partner, std::string endpoint, Limits limits);
+    ~PartnerChannel();
+    PartnerChannel(const PartnerChannel&) = delete;
+    PartnerChannel& operator=(const PartnerChannel&) = delete;
+
+    // Any thread; the completion (optional) runs on the main loop.
+    void send(const nlohmann::json& body, Completion completion);
+    // Waits until the sends queued so far have ended. For tests.
+    void drain();
+
+    const std::string& endpoint() const { return endpoint_; }
+
+    // The reply to an answer: the parsed object, or the error it amounts to. Exposed for tests.
+    static PartnerReply replyFor(long status, const std::string& answer);
+
+  private:
+    struct Shared;
+    PartnerReply perform(const std::string& body);
+
+    std::string partner_;
+    std::string endpoint_;
+    Limits limits_;
+    std::shared_ptr<Shared> shared_;
+    // Last, so that it goes first: its worker ends before what it uses.
+    SerialQueue queue_;
+};
+
+}  // namespace platform::partners

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/partners/PartnerChannel.h"
+#include "platform/partners/PartnerJournal.h"
+
+namespace platform::partners {
+
+// What every partner client stands on: its endpoint channel, its journal and its log lines.
+// Each call a client receives is journalled, then sent as {"call": NAME, "arguments": {...}};
+// a send that fails is logged and dropped (its completion, if any, hears why).
+class PartnerService {
+  public:
+    struct Settings {
+        std::string partner;                // names the journal, the log lines and the worker queue
+        std::string endpoint;               // the partner endpoint's full address
+        std::filesystem::path journalFile;  // empty: PartnerJournal::defaultFile(partner)
+        PartnerChannel::Limits limits;
+    };
+
+    explicit PartnerService(Settings settings);
+
+    // Journals the call and sends it. Arguments that are no object travel as {"value": ...}.
+    void call(const std::string& name, nlohmann::json arguments,
+              PartnerChannel::Completion completion = {});
+    // Journals a call that stays on the device.
+    void note(const std::string& name, const nlohmann::json& arguments);
+    // One log line; the text must hold no secret (pass JSON through PartnerSecrets first).
+    void log(std::string_view text) const;
+
+    const std::string& partner() const { return settings_.partner; }
+    PartnerJournal& journal() { return journal_; }
+    PartnerChannel& channel() { return channel_; }
+    // A file of this partner's beside its journal (identifiers it keeps).
+    std::filesystem::path fileNamed(const std::string& suffix) const;
+
+  private:
+    Settings settings_;
+    PartnerJournal journal_;
+    PartnerChannel channel_;
+};
+
+}  // namespace platform::partners
