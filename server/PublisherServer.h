@@ -3,16 +3,21 @@
 #include <httplib.h>
 
 #include "server/ApiRouter.h"
+#include "server/ConnectionGuard.h"
 #include "server/ControlApi.h"
 
 namespace server {
 
 // The HTTP side: one listening socket on 127.0.0.1, API paths to the router, /_control/ to the
-// control API, everything else a 404, and every failure a clear answer and a log line.
+// control API, everything else a 404, and every failure a clear answer and a log line. What
+// comes in is bounded before any handler sees it (RequestIntake, ConnectionGuard), and no
+// exception leaves a callback of the library.
 class PublisherServer {
   public:
-    static constexpr std::size_t kLargestRequestBody = 256 * 1024;
     static constexpr const char* kHost = "127.0.0.1";
+    // Enough that the connections one client may hold leave room for the others.
+    static constexpr std::size_t kWorkerThreads = 128;
+    static constexpr int kListenBacklog = 1024;
 
     PublisherServer(ApiRouter& router, ControlApi& control, const Replies& replies);
     // The bound port, or -1 when binding failed.
@@ -22,7 +27,19 @@ class PublisherServer {
     void stop();
 
   private:
-    httplib::Server http_;
+    // The library's server with the listening socket's backlog within reach: its own is a
+    // handful, which makes a burst of new connections wait for SYN retries.
+    class HttpServer : public httplib::Server {
+      public:
+        bool widenBacklog(int backlog);
+    };
+
+    void installIntake(const Replies& replies, ControlApi& control);
+    void installFallbacks(const Replies& replies);
+
+    HttpServer http_;
+    ConnectionGuard guard_;
+    int port_ = -1;
 };
 
 }  // namespace server

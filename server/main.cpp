@@ -14,6 +14,7 @@
 #include "server/DeviceEndpoints.h"
 #include "server/PaymentEndpoints.h"
 #include "server/PublisherServer.h"
+#include "server/RandomText.h"
 #include "server/ReportEndpoints.h"
 #include "server/ServerLog.h"
 
@@ -51,14 +52,17 @@ int serve(const server::ServerOptions& options, const sigset_t& stopSignals) {
     devices.registerIn(endpoints, config.initPath());
 
     server::ApiRouter router(context, endpoints);
-    server::ControlApi control(context);
+    // Printed for the tests and the demo; anything else on the machine has to read our output.
+    const std::string controlToken = server::RandomText::hex(16);
+    server::ControlApi control(context, controlToken);
     server::PublisherServer http(router, control, replies);
     const int port = http.bind(options.port);
     if (port < 0) {
         server::ServerLog::line("cannot listen on 127.0.0.1:" + std::to_string(options.port));
         return 1;
     }
-    std::printf("listening %s:%d\n", server::PublisherServer::kHost, port);
+    std::printf("control-token %s\nlistening %s:%d\n", controlToken.c_str(),
+                server::PublisherServer::kHost, port);
     std::fflush(stdout);
     server::ServerLog::line("listening on 127.0.0.1:" + std::to_string(port) + ", database " +
                             options.database.string());

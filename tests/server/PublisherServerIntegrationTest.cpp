@@ -152,21 +152,31 @@ TEST_F(PublisherServerTest, RejectsRequestsThatAreNotSignedCompressedAndFresh) {
         {"truncated body", guest, truncated, signedWith(truncated, salt_)},
         {"empty body", guest, "", signedWith("", salt_)},
     };
+    // Refusals come as the client reads answers: HTTP 200, the error status and a message it
+    // shows, which it does not resend as it would an HTTP error.
     for (const auto& c : cases) {
         const HttpReply reply = post(c.path, c.body, c.signature);
-        EXPECT_EQ(reply.status, 400) << c.name << ": " << reply.body;
-        const json answer = json::parse(reply.body, nullptr, false);
+        EXPECT_EQ(reply.status, 200) << c.name << ": " << reply.body;
+        const json answer = decoded(reply);
         ASSERT_TRUE(answer.is_object()) << c.name;
         EXPECT_EQ(status(answer), text("statusError")) << c.name;
         EXPECT_FALSE(answer.value(text("messageKey"), "").empty()) << c.name;
     }
+    const json staleAnswer = decoded(post(guest, stale, signedWith(stale, salt_)));
+    EXPECT_NE(staleAnswer.value(text("messageKey"), "").find("device clock is 6 minutes behind"),
+              std::string::npos)
+        << staleAnswer;
+    const json futureAnswer = decoded(post(guest, future, signedWith(future, salt_)));
+    EXPECT_NE(futureAnswer.value(text("messageKey"), "").find("device clock is 6 minutes ahead"),
+              std::string::npos)
+        << futureAnswer;
     // The same bytes with the right signature still pass: only the checks rejected them.
     const HttpReply accepted = post(guest, good, goodSignature);
     EXPECT_EQ(accepted.status, 200);
     EXPECT_EQ(status(decoded(accepted)), text("statusSuccess"));
+    // Only the accepted request is journaled; the refusals are in the log.
     const json journal = server_.received(guest);
-    // Every case but the init one, and the accepted request.
-    ASSERT_EQ(journal.size(), cases.size());
+    ASSERT_EQ(journal.size(), 1u) << journal;
     EXPECT_EQ(journal.back()["outcome"], "accepted");
     EXPECT_EQ(journal.back()["params"]["device_id"], "device-1");
     EXPECT_NE(server_.log().find("the signature does not match"), std::string::npos);
@@ -407,13 +417,14 @@ TEST_F(PublisherServerTest, QueuedFaultsHitTheNextRequestsOfTheirPathOnly) {
          {json{{"path", guest}, {"kind", "volcano"}},
           json{{"path", guest}, {"kind", "status"}, {"status", 200}}, json{{"kind", "drop"}},
           json{{"path", guest}, {"kind", "drop"}, {"count", 0}}}) {
-        const HttpReply reply =
-            LoopbackHttpClient::request("POST", server_.baseUrl() + "/_control/faults", bad.dump());
+        const HttpReply reply = LoopbackHttpClient::request(
+            "POST", server_.baseUrl() + "/_control/faults", bad.dump(), server_.controlHeaders());
         EXPECT_EQ(reply.status, 400) << bad;
     }
-    EXPECT_EQ(
-        LoopbackHttpClient::request("POST", server_.baseUrl() + "/_control/faults", "{oops").status,
-        400);
+    EXPECT_EQ(LoopbackHttpClient::request("POST", server_.baseUrl() + "/_control/faults", "{oops",
+                                          server_.controlHeaders())
+                  .status,
+              400);
     EXPECT_TRUE(server_.control("GET", "faults").empty());
 }
 
