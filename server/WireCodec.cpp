@@ -57,13 +57,14 @@ std::variant<nlohmann::json, std::string> WireCodec::decode(std::string_view bod
 }
 
 std::string WireCodec::whyNotInflated(std::string_view body) {
-    if (declaredInflatedSize(body) > kLargestInflatedBody) {
-        return std::string("the body inflates beyond the ") +
-               std::to_string(kLargestInflatedBody >> 20) + " MiB the server accepts";
-    }
+    // JSON first: its last bytes read as a huge size trailer.
     if (std::holds_alternative<nlohmann::json>(platform::BoundedJson::parse(body))) {
         return std::string(
             "the body is plain JSON; requests are gzip-compressed with a masked header");
+    }
+    if (declaredInflatedSize(body) > kLargestInflatedBody) {
+        return std::string("the body inflates beyond the ") +
+               std::to_string(kLargestInflatedBody >> 20) + " MiB the server accepts";
     }
     return std::string(
         "the body is not a gzip stream with a masked header: it is corrupt, truncated, or its "
