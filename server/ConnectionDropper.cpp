@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "server/TcpCounters.h"
+
 namespace server {
 namespace {
 
@@ -63,7 +65,8 @@ std::vector<ConnectionDropper::Connection> ConnectionDropper::accepted(int local
         }
         const auto ends = endsOf(fd);
         if (ends && ends->first.port == localPort) {
-            connections.push_back({fd, ends->second.host, ends->second.port});
+            connections.push_back(
+                {fd, ends->second.host, ends->second.port, TcpCounters::bytesReceived(fd)});
         }
     }
     return connections;

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class ConnectionDropper {
         int fd = -1;
         std::string peerAddress;
         int peerPort = 0;
+        std::uint64_t bytesReceived = 0;  // from the peer, over the connection's life
     };
 
     // The connections accepted on the local port.

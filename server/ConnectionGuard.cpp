@@ -46,6 +46,7 @@ void ConnectionGuard::answered(const httplib::Request& request) {
     auto found = connections_.find({request.remote_addr, request.remote_port});
     if (found != connections_.end()) {
         found->second.waitingSince = Clock::now();
+        found->second.answeredSinceScan = true;
     }
 }
 
@@ -71,6 +72,15 @@ void ConnectionGuard::scan(int port) {
             auto known = connections_.find(peer);
             Tracked tracked = known != connections_.end() ? known->second : Tracked{-1, now, now};
             tracked.fd = connection.fd;
+            if (tracked.answeredSinceScan) {
+                tracked.bytesAtAnswer = connection.bytesReceived;
+                tracked.answeredSinceScan = false;
+            } else if (connection.bytesReceived - tracked.bytesAtAnswer > limits_.bytesPerRequest) {
+                victims.push_back({connection, "it sent more than " +
+                                                   std::to_string(limits_.bytesPerRequest >> 10) +
+                                                   " KiB for one request"});
+                continue;
+            }
             seen.emplace(peer, tracked);
         }
         // A report can come before any scan saw its connection; keep it for the next scan.

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -14,16 +15,19 @@
 
 namespace server {
 
-// Keeps slow and greedy clients from holding the server's worker threads: a watcher thread
-// looks at the accepted connections a few times a second and shuts down those whose next
+// Keeps slow and greedy clients from holding the server's worker threads and memory: a watcher
+// thread looks at the accepted connections a few times a second and shuts down those whose next
 // request has not fully sent its headers within the deadline (counted from the connection's
-// start or the previous answer), and those past the number of connections one client address
-// may hold (the newest go). The HTTP side reports when headers arrive and answers leave.
+// start or the previous answer), those that sent more than a request may hold since their last
+// answer (the library keeps a header line however long it grows), and those past the number of
+// connections one client address may hold (the newest go). The HTTP side reports when headers
+// arrive and answers leave.
 class ConnectionGuard {
   public:
     struct Limits {
         std::chrono::milliseconds headerDeadline{8000};
         std::size_t connectionsPerClient = 32;
+        std::uint64_t bytesPerRequest = 1024 * 1024;
         std::chrono::milliseconds scanInterval{250};
     };
 
@@ -46,6 +50,8 @@ class ConnectionGuard {
         int fd = -1;  // -1 until a scan has seen the connection
         Clock::time_point firstSeen;
         std::optional<Clock::time_point> waitingSince;  // nothing while a request is in hand
+        bool answeredSinceScan = true;  // the next scan takes the byte count as the new base
+        std::uint64_t bytesAtAnswer = 0;
     };
 
     void watch(int port);

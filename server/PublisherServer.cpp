@@ -57,6 +57,14 @@ PublisherServer::PublisherServer(ApiRouter& router, ControlApi& control, const R
                    }
                    router.handle(request, std::get<std::string>(body), response);
                });
+    // Bodies for no handler: the library would read them into memory unbounded when chunked.
+    auto unrouted = [&replies](const httplib::Request& request, httplib::Response& response,
+                               const httplib::ContentReader&) {
+        RequestIntake::refuse(request, response, replies,
+                              {404, "no such path: " + request.method + " " + request.path});
+    };
+    http_.Post(".*", unrouted);
+    http_.Put(".*", unrouted);
     installFallbacks(replies);
 }
 

@@ -126,6 +126,11 @@ TEST_F(HostileInputTest, TheHttpLayerRefusesWhatItMustNotTakeAndAnswersJson) {
          "POST " + guest + " HTTP/1.1\r\n" + host + "\r\nTransfer-Encoding: gzip, chunked\r\n\r\n",
          501, "chunked"},
         {"chunks past the body limit", overChunked, 413, "256 KiB"},
+        {"chunks for a path without a handler",
+         "POST /_control/nothing HTTP/1.1\r\n" + host + "\r\n" + tokenHeader() +
+             "\r\nContent-Type: application/json\r\n" +
+             overChunked.substr(overChunked.find("Transfer-Encoding")),
+         404, "no such path"},
         {"a 100 MB body announced",
          "POST " + guest + " HTTP/1.1\r\n" + host + "\r\nContent-Length: 104857600\r\n\r\n", 413,
          "256 KiB"},
@@ -166,6 +171,17 @@ TEST_F(HostileInputTest, ARefusedBodyEndsItsConnectionInsteadOfPassingForTheNext
     EXPECT_EQ(refused->status, 415);
     EXPECT_TRUE(connection.closedWithin(10s)) << "no answer to the smuggled request";
     expectServing("a refused body");
+}
+
+TEST_F(HostileInputTest, AHeaderLineThatNeverEndsIsCutOff) {
+    RawHttpConnection connection(server_.port());
+    connection.send("GET /_control/health HTTP/1.1\r\n" + hostHeader() + "\r\nX-Long: ");
+    const std::string piece(64 * 1024, 'a');
+    for (int i = 0; i < 256 && connection.send(piece, 2s); ++i) {
+    }
+    EXPECT_TRUE(connection.closedWithin(10s));
+    EXPECT_NE(server_.log().find("KiB for one request"), std::string::npos);
+    expectServing("a header line of megabytes");
 }
 
 TEST_F(HostileInputTest, TheControlApiAnswersItsOwnHostWithTheTokenAndJsonOnly) {
