@@ -6,6 +6,7 @@
 #include "server/ConnectionDropper.h"
 #include "server/RequestIntake.h"
 #include "server/ServerLog.h"
+#include "server/WorkerPool.h"
 
 namespace server {
 namespace {
@@ -36,7 +37,7 @@ bool PublisherServer::HttpServer::widenBacklog(int backlog) {
 
 PublisherServer::PublisherServer(ApiRouter& router, ControlApi& control, const Replies& replies)
     : guard_(ConnectionGuard::Limits{}) {
-    http_.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    http_.new_task_queue = [] { return new WorkerPool(kMostWorkers); };
     http_.set_payload_max_length(RequestIntake::kLargestBody);
     http_.set_keep_alive_max_count(100);
     http_.set_keep_alive_timeout(2);

@@ -15,8 +15,9 @@ namespace server {
 class PublisherServer {
   public:
     static constexpr const char* kHost = "127.0.0.1";
-    // Enough that the connections one client may hold leave room for the others.
-    static constexpr std::size_t kWorkerThreads = 128;
+    // Each open connection holds a worker: enough for many clients at the connections each
+    // may hold.
+    static constexpr std::size_t kMostWorkers = 512;
     static constexpr int kListenBacklog = 1024;
 
     PublisherServer(ApiRouter& router, ControlApi& control, const Replies& replies);

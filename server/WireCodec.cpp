@@ -36,6 +36,11 @@ std::variant<nlohmann::json, std::string> WireCodec::decode(std::string_view bod
     if (body.size() < kSmallestGzipStream) {
         return std::string("the body is too short to be a compressed request");
     }
+    decodes_.acquire();
+    struct Release {
+        std::counting_semaphore<kConcurrentDecodes>& decodes;
+        ~Release() { decodes.release(); }
+    } release{decodes_};
     // The limit holds while inflating: the trailer is the sender's word, not a bound.
     auto inflated = sdk::Gzip::headerRestored(bytesOf(body), kLargestInflatedBody);
     if (!inflated) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <semaphore>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -17,6 +18,9 @@ namespace server {
 class WireCodec {
   public:
     static constexpr std::size_t kLargestInflatedBody = 8 * 1024 * 1024;
+    // Bodies decoded at once: each may take kLargestInflatedBody and more while its buffer
+    // grows, so this bounds the memory decoding takes however many clients send.
+    static constexpr std::ptrdiff_t kConcurrentDecodes = 4;
 
     WireCodec(const ProtocolConfig& config, long timestampWindowSeconds);
 
@@ -39,6 +43,7 @@ class WireCodec {
 
     std::string timestampKey_;
     long windowSeconds_;
+    mutable std::counting_semaphore<kConcurrentDecodes> decodes_{kConcurrentDecodes};
 };
 
 }  // namespace server

@@ -1,6 +1,7 @@
 // publisher-server: the local publisher backend the SDK talks to, for tests, the demo and anyone
 // trying the SDK against a server of their own. See ServerOptions::usage() and ControlApi.h.
 
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -86,6 +87,9 @@ int serve(const server::ServerOptions& options, const sigset_t& stopSignals) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Request buffers of megabytes (inflated bodies) come from mmap and go back to the system
+    // when freed, instead of staying in one of the many threads' heaps.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     const sigset_t stopSignals = blockStopSignals();
     std::string error;
     auto options =
