@@ -50,8 +50,8 @@ class ConnectionGuard {
         int fd = -1;  // -1 until a scan has seen the connection
         Clock::time_point firstSeen;
         std::optional<Clock::time_point> waitingSince;  // nothing while a request is in hand
-        bool answeredSinceScan = true;  // the next scan takes the byte count as the new base
-        std::uint64_t bytesAtAnswer = 0;
+        bool answeredSinceScan = false;   // the next scan takes the byte count as the new base
+        std::uint64_t bytesAtAnswer = 0;  // counted from the connection's start until an answer
     };
 
     void watch(int port);
