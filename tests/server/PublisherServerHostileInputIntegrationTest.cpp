@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <memory>
@@ -252,6 +253,29 @@ TEST_F(HostileInputTest, NamesOfTheGeneratedFormAreNotForRegistration) {
     }
     EXPECT_NE(names[0], names[1]);
     EXPECT_NE(names[1], names[2]);
+}
+
+TEST_F(HostileInputTest, GenerationSkipsAGeneratedNameThatIsTakenAlready) {
+    // A name of the generated form taken before registration refused them, under an old id.
+    ASSERT_EQ(server_.stop(), 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(server_.databasePath().c_str(), &db), SQLITE_OK);
+    const int inserted = sqlite3_exec(
+        db, "INSERT INTO users (id, name, login_type, created_at) VALUES (7, 'guest100001', 1, 0)",
+        nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(inserted, SQLITE_OK);
+    server_.start();
+
+    std::vector<std::string> names;
+    for (int i = 0; i < 2; ++i) {
+        const json guest =
+            call(path("guestLoginPath"), {{"device_id", "after-squat-" + std::to_string(i)}});
+        ASSERT_EQ(status(guest), text("statusSuccess")) << guest;
+        names.push_back(guest[text("userKey")]["name"].get<std::string>());
+        EXPECT_EQ("guest" + guest[text("userKey")]["id"].get<std::string>(), names.back());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"guest100002", "guest100003"}));
 }
 
 TEST_F(HostileInputTest, TheJournalKeepsAcceptedRequestsCutToItsEntrySize) {
