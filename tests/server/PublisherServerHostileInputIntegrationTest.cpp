@@ -296,6 +296,20 @@ TEST_F(HostileInputTest, TheJournalKeepsAcceptedRequestsCutToItsEntrySize) {
     EXPECT_EQ(entry["params"].get<std::string>().rfind("{", 0), 0u);
 }
 
+TEST_F(HostileInputTest, TheJournalKeepsTheLatestThousandRequests) {
+    // Logins to an account that does not exist: accepted envelopes the server writes no
+    // account state for.
+    const std::string login = path("accountLoginPath");
+    for (int i = 0; i < 1005; ++i) {
+        ASSERT_EQ(status(call(login, {{"device_id", "d" + std::to_string(i)}})),
+                  text("statusError"));
+    }
+    const json journal = server_.received();
+    ASSERT_EQ(journal.size(), 1000u);
+    EXPECT_EQ(journal.back()["params"]["device_id"], "d1004");
+    EXPECT_EQ(journal.front()["params"]["device_id"], "d5") << "the init and d0 to d4 went first";
+}
+
 TEST_F(HostileInputTest, SlowClientsAreClosedWhileOthersAreServed) {
     // Forty connections from one client address, each sending a header line a second: past
     // the connections one client may hold, and each request past its deadline.
