@@ -21,6 +21,11 @@ bool usableAccountName(const std::string& name) {
                        [](char c) { return static_cast<unsigned char>(c) > 0x20 && c != 0x7F; });
 }
 
+// Prefixes of the names made for accounts created without one; partners' are their platform
+// names followed by "_".
+constexpr const char* kGuestPrefix = "guest";
+constexpr const char* kPhonePrefix = "phone";
+
 }  // namespace
 
 void AccountEndpoints::registerIn(EndpointTable& table) {
@@ -109,7 +114,7 @@ nlohmann::json AccountEndpoints::guestLogin(ApiCall& call) {
     }
     const std::string password = RandomText::hex(4);
     NewUser fresh;
-    fresh.namePrefix = "guest";
+    fresh.namePrefix = kGuestPrefix;
     fresh.passwordDigest = sdk::Digest::md5HexOfText(password);
     fresh.loginType = Guest;
     fresh.guestDevice = deviceId;
@@ -163,6 +168,10 @@ nlohmann::json AccountEndpoints::registerAccount(ApiCall& call) {
     if (!usableAccountName(name)) {
         return context_.replies.error("an account name has 3 to 64 characters and no spaces");
     }
+    if (hasGeneratedForm(name)) {
+        return context_.replies.error("the account name " + name +
+                                      " has the form of a generated one: choose another");
+    }
     if (!PasswordHasher::isClientDigest(password)) {
         return context_.replies.error("the password must arrive as its lower-case MD5 digest");
     }
@@ -175,6 +184,22 @@ nlohmann::json AccountEndpoints::registerAccount(ApiCall& call) {
     fresh.passwordDigest = password;
     fresh.loginType = Registered;
     return loginAnswer(users.create(fresh, call.now), Registered, true, call.now);
+}
+
+bool AccountEndpoints::hasGeneratedForm(const std::string& name) const {
+    const std::string prefixes[] = {kGuestPrefix,
+                                    kPhonePrefix,
+                                    NewUser{}.namePrefix,
+                                    key("loginPlatformFacebook") + "_",
+                                    key("loginPlatformVK") + "_",
+                                    key("loginPlatformChannel") + "_"};
+    for (const auto& prefix : prefixes) {
+        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+            allDigits(name.substr(prefix.size()))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 nlohmann::json AccountEndpoints::accountLogin(ApiCall& call) {
@@ -257,7 +282,7 @@ nlohmann::json AccountEndpoints::phoneLogin(ApiCall& call) {
         return loginAnswer(accounts.front(), Phone, false, call.now);
     }
     NewUser fresh;
-    fresh.namePrefix = "phone";
+    fresh.namePrefix = kPhonePrefix;
     fresh.loginType = Phone;
     fresh.areaCode = areaCode;
     fresh.phone = phone;

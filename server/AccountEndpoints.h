@@ -55,6 +55,9 @@ class AccountEndpoints : public EndpointGroup {
     // A phone number and area code that look like one, or an error answer.
     std::optional<nlohmann::json> phoneProblem(const std::string& areaCode,
                                                const std::string& phone) const;
+    // True for names the server gives accounts it makes (a prefix and the account id): taken
+    // by registration, they would stand in the way of a generated account.
+    bool hasGeneratedForm(const std::string& name) const;
     // Issues a token and answers with the user object.
     nlohmann::json loginAnswer(const UserRecord& user, int loginType, bool isNew, std::int64_t now,
                                const std::string& clearPassword = {});

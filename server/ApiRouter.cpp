@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "foundation/encoding/Digest.h"
+#include "platform/runtime/BoundedJson.h"
 #include "server/ConnectionDropper.h"
 #include "server/ServerLog.h"
 
@@ -36,18 +37,17 @@ ApiRouter::ApiRouter(ServerContext& context, const EndpointTable& endpoints)
       baseSalt_(sdk::Digest::md5HexOfText(context.config.text("defaultBaseURL"))),
       signatureParameter_(context.config.signatureParameter()) {}
 
-ApiRouter::Verified ApiRouter::verify(const httplib::Request& request,
+ApiRouter::Verified ApiRouter::verify(const httplib::Request& request, const std::string& body,
                                       const EndpointTable::Endpoint& endpoint,
                                       std::int64_t now) const {
-    auto decoded = codec_.decode(request.body);
+    auto decoded = codec_.decode(body);
     if (auto* problem = std::get_if<std::string>(&decoded)) {
         return {nullptr, *problem};
     }
     Verified verified{std::get<nlohmann::json>(std::move(decoded)), std::nullopt};
     if (!request.has_param(signatureParameter_)) {
         verified.rejection = "the URL carries no " + signatureParameter_ + " parameter";
-    } else if (!WireCodec::signatureMatches(request.body,
-                                            request.get_param_value(signatureParameter_),
+    } else if (!WireCodec::signatureMatches(body, request.get_param_value(signatureParameter_),
                                             endpoint.isInit ? baseSalt_ : context_.issuedSalt())) {
         verified.rejection = "the signature does not match the body";
     } else {
@@ -56,13 +56,15 @@ ApiRouter::Verified ApiRouter::verify(const httplib::Request& request,
     return verified;
 }
 
-void ApiRouter::handle(const httplib::Request& request, httplib::Response& response) {
+void ApiRouter::handle(const httplib::Request& request, const std::string& body,
+                       httplib::Response& response) {
     const auto* endpoint = endpoints_.find(request.path);
     if (!endpoint) {
         ServerLog::line("no such path: " + request.method + " " + request.path);
         response.status = 404;
-        response.set_content(context_.replies.error("no such path: " + request.path).dump(),
-                             "application/json");
+        response.set_content(
+            platform::BoundedJson::text(context_.replies.error("no such path: " + request.path)),
+            "application/json");
         return;
     }
     auto fault = context_.faults.take(request.path);
@@ -73,11 +75,14 @@ void ApiRouter::handle(const httplib::Request& request, httplib::Response& respo
         fault.reset();
     }
     const std::int64_t now = secondsNow();
-    Verified verified = verify(request, *endpoint, now);
+    Verified verified = verify(request, body, *endpoint, now);
     const std::string outcome = fault                ? "fault " + fault->kindName()
                                 : verified.rejection ? "rejected: " + *verified.rejection
                                                      : "accepted";
-    context_.state.journal.add(request.path, verified.params, outcome, now);
+    // Only what passed the envelope checks: refused bodies are anyone's bytes.
+    if (!verified.rejection) {
+        context_.state.journal.add(request.path, verified.params, outcome, now);
+    }
     ServerLog::line(request.method + " " + request.path + " from " + request.remote_addr + ":" +
                     std::to_string(request.remote_port) + ": " + outcome);
 
@@ -91,9 +96,9 @@ void ApiRouter::handle(const httplib::Request& request, httplib::Response& respo
         return;
     }
     if (verified.rejection) {
-        response.status = 400;
-        response.set_content(context_.replies.error(*verified.rejection).dump(),
-                             "application/json");
+        // In the envelope the client reads, under the error status: it shows the message and
+        // does not resend, where an HTTP error would be resent with the same bytes.
+        sendJson(response, context_.replies.error(*verified.rejection));
         return;
     }
 

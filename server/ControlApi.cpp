@@ -1,7 +1,10 @@
 #include "server/ControlApi.h"
 
+#include <openssl/crypto.h>
+
 #include <ctime>
 
+#include "platform/runtime/BoundedJson.h"
 #include "server/RandomText.h"
 #include "server/ServerLog.h"
 
@@ -15,44 +18,90 @@ nlohmann::json problem(int& status, int code, const std::string& message) {
 
 }  // namespace
 
-ControlApi::ControlApi(ServerContext& context) : context_(context) {}
+ControlApi::ControlApi(ServerContext& context, std::string token)
+    : context_(context), token_(std::move(token)) {}
 
 bool ControlApi::isLoopback(const std::string& address) {
     return address.rfind("127.", 0) == 0 || address == "::1" || address == "::ffff:127.0.0.1";
 }
 
+std::optional<RequestIntake::Refusal> ControlApi::admissionProblem(
+    const httplib::Request& request) const {
+    if (!isLoopback(request.remote_addr)) {
+        return RequestIntake::Refusal{403, "the control API answers loopback only"};
+    }
+    const std::string port = std::to_string(request.local_port);
+    const std::string host = request.get_header_value("Host");
+    if (host != "127.0.0.1:" + port && host != "localhost:" + port) {
+        return RequestIntake::Refusal{403, "the control API answers requests for 127.0.0.1:" +
+                                               port + " or localhost:" + port + " only"};
+    }
+    const std::string token = request.get_header_value(kTokenHeader);
+    if (token.size() != token_.size() ||
+        CRYPTO_memcmp(token.data(), token_.data(), token_.size()) != 0) {
+        return RequestIntake::Refusal{403, std::string("the control API needs the token the "
+                                                       "server printed at start in ") +
+                                               kTokenHeader};
+    }
+    if (request.method == "POST" || request.method == "PUT") {
+        const std::string type = request.get_header_value("Content-Type");
+        if (type.substr(0, type.find(';')) != "application/json") {
+            return RequestIntake::Refusal{415,
+                                          "control requests send their body as "
+                                          "application/json"};
+        }
+    }
+    return std::nullopt;
+}
+
+void ControlApi::answer(const Handler& handler, const httplib::Request& request,
+                        httplib::Response& response, const std::string& text) const {
+    int status = 200;
+    nlohmann::json answer;
+    auto body =
+        text.empty()
+            ? std::variant<nlohmann::json, platform::BoundedJson::Fault>(nlohmann::json::object())
+            : platform::BoundedJson::parse(text);
+    if (auto* fault = std::get_if<platform::BoundedJson::Fault>(&body)) {
+        answer = problem(status, 400,
+                         *fault == platform::BoundedJson::Fault::TooDeep ? "the body nests too deep"
+                                                                         : "the body is not JSON");
+    } else {
+        answer = handler(std::get<nlohmann::json>(body), request, status);
+    }
+    if (status >= 400) {
+        ServerLog::line("control " + request.method + " " + request.path + ": " +
+                        answer.value("error", std::string()));
+    }
+    response.status = status;
+    response.set_content(platform::BoundedJson::text(answer), "application/json");
+}
+
 void ControlApi::route(httplib::Server& server, const char* method, const std::string& name,
                        Handler handler) {
-    auto wrapped = [handler = std::move(handler)](const httplib::Request& request,
-                                                  httplib::Response& response) {
-        int status = 200;
-        nlohmann::json body = nlohmann::json::object();
-        if (!request.body.empty()) {
-            body = nlohmann::json::parse(request.body, nullptr, false);
-        }
-        nlohmann::json answer;
-        if (body.is_discarded()) {
-            answer = problem(status, 400, "the body is not JSON");
-        } else {
-            answer = handler(body, request, status);
-        }
-        if (status >= 400) {
-            ServerLog::line("control " + request.method + " " + request.path + ": " +
-                            answer.value("error", std::string()));
-        }
-        response.status = status;
-        response.set_content(answer.dump(), "application/json");
-    };
     const std::string path = std::string(kPrefix) + name;
     const std::string verb = method;
+    auto withoutBody = [this, handler](const httplib::Request& request,
+                                       httplib::Response& response) {
+        answer(handler, request, response, std::string());
+    };
+    auto withBody = [this, handler](const httplib::Request& request, httplib::Response& response,
+                                    const httplib::ContentReader& reader) {
+        auto body = RequestIntake::readBody(reader);
+        if (auto* refusal = std::get_if<RequestIntake::Refusal>(&body)) {
+            RequestIntake::refuse(request, response, context_.replies, *refusal);
+            return;
+        }
+        answer(handler, request, response, std::get<std::string>(body));
+    };
     if (verb == "GET") {
-        server.Get(path, wrapped);
+        server.Get(path, withoutBody);
     } else if (verb == "POST") {
-        server.Post(path, wrapped);
+        server.Post(path, withBody);
     } else if (verb == "PUT") {
-        server.Put(path, wrapped);
+        server.Put(path, withBody);
     } else {
-        server.Delete(path, wrapped);
+        server.Delete(path, withoutBody);
     }
 }
 

@@ -2,11 +2,19 @@
 
 #include <httplib.h>
 
+#include <optional>
+#include <string>
+
+#include "server/RequestIntake.h"
 #include "server/ServerContext.h"
 
 namespace server {
 
-// JSON endpoints under /_control/ for tests and the demo, answered only to loopback peers:
+// JSON endpoints under /_control/ for tests and the demo. They answer only loopback peers that
+// name this server in their Host header (127.0.0.1:PORT or localhost:PORT, so a page whose
+// name was rebound to 127.0.0.1 cannot read them), send the token the server printed at start
+// in kTokenHeader, and send bodies as application/json (which a web page cannot post across
+// origins without asking first):
 //   GET  /_control/health                  {"ok": true}
 //   GET  /_control/init                    the init answer the server hands out
 //   PUT  /_control/init                    replace it (a JSON object)
@@ -26,10 +34,13 @@ namespace server {
 class ControlApi {
   public:
     static constexpr const char* kPrefix = "/_control/";
+    static constexpr const char* kTokenHeader = "X-Control-Token";
 
-    explicit ControlApi(ServerContext& context);
+    ControlApi(ServerContext& context, std::string token);
     void registerIn(httplib::Server& server);
     static bool isLoopback(const std::string& address);
+    // Why a request for a control path is refused; nothing when it may be answered.
+    std::optional<RequestIntake::Refusal> admissionProblem(const httplib::Request& request) const;
 
   private:
     using Handler = std::function<nlohmann::json(const nlohmann::json& body,
@@ -43,7 +54,12 @@ class ControlApi {
     nlohmann::json setOrderStatus(const nlohmann::json& body, int& status);
     nlohmann::json expireTokens(const nlohmann::json& body, int& status);
 
+    // Parses the body and runs the handler.
+    void answer(const Handler& handler, const httplib::Request& request,
+                httplib::Response& response, const std::string& body) const;
+
     ServerContext& context_;
+    const std::string token_;
 };
 
 }  // namespace server

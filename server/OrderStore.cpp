@@ -1,5 +1,6 @@
 #include "server/OrderStore.h"
 
+#include "platform/runtime/BoundedJson.h"
 #include "server/RandomText.h"
 
 namespace server {
@@ -38,7 +39,7 @@ OrderRecord OrderStore::create(std::int64_t userId, bool fromWebPage, const std:
         .bind(3, static_cast<std::int64_t>(fromWebPage))
         .bind(4, static_cast<std::int64_t>(kPending))
         .bind(5, productId)
-        .bind(6, request.dump())
+        .bind(6, platform::BoundedJson::text(request))
         .bind(7, now)
         .run();
     return order;

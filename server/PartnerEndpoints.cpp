@@ -3,13 +3,22 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/runtime/BoundedJson.h"
 #include "server/ConnectionDropper.h"
 #include "server/ProtocolConfig.h"
 #include "server/RandomText.h"
+#include "server/RequestIntake.h"
 #include "server/ServerLog.h"
 
 namespace server {
 namespace {
+
+// The body as JSON, or null when it is none (malformed, or nested past the parse bound).
+nlohmann::json parsedCall(const std::string& text) {
+    auto parsed = platform::BoundedJson::parse(text);
+    auto* value = std::get_if<nlohmann::json>(&parsed);
+    return value ? std::move(*value) : nlohmann::json();
+}
 
 constexpr int kAdCountdownSeconds = 5;
 
@@ -56,9 +65,17 @@ PartnerEndpoints::PartnerEndpoints(ServerContext& context) : context_(context) {
 
 void PartnerEndpoints::registerIn(httplib::Server& server) {
     for (const auto& [partner, path] : paths_) {
+        // Bodies are read through the intake's bounds, like every other POST.
         server.Post(path, [this, partner = partner](const httplib::Request& request,
-                                                    httplib::Response& response) {
-            handle(partner, request, response);
+                                                    httplib::Response& response,
+                                                    const httplib::ContentReader& reader) {
+            auto body = RequestIntake::readBody(reader);
+            if (const auto* refusal = std::get_if<RequestIntake::Refusal>(&body)) {
+                response.set_header("Connection", "close");
+                sendJson(response, refusal->status, {{"ok", false}, {"error", refusal->message}});
+                return;
+            }
+            handle(partner, request, std::get<std::string>(body), response);
         });
     }
     server.Get(
@@ -74,15 +91,14 @@ void PartnerEndpoints::registerIn(httplib::Server& server) {
 }
 
 void PartnerEndpoints::handle(const std::string& partner, const httplib::Request& request,
-                              httplib::Response& response) {
-    if (applyFault(partner, request, response)) {
+                              const std::string& text, httplib::Response& response) {
+    const auto body = parsedCall(text);
+    if (applyFault(partner, request, body, response)) {
         return;
     }
-    const auto body = nlohmann::json::parse(request.body, nullptr, false);
     const std::string call = body.is_object() ? textIn(body, "call") : std::string();
     if (call.empty()) {
-        record({partner, call, body.is_discarded() ? nlohmann::json() : body,
-                "rejected: not a call", secondsNow()});
+        record({partner, call, body, "rejected: not a call", secondsNow()});
         ServerLog::line("partner " + partner + ": rejected a body that is no call");
         sendJson(response, 400,
                  {{"ok", false}, {"error", "a partner call is {\"call\": NAME, ...}"}});
@@ -94,16 +110,14 @@ void PartnerEndpoints::handle(const std::string& partner, const httplib::Request
 }
 
 bool PartnerEndpoints::applyFault(const std::string& partner, const httplib::Request& request,
-                                  httplib::Response& response) {
+                                  const nlohmann::json& body, httplib::Response& response) {
     auto fault = context_.faults.take(request.path);
     if (!fault) {
         return false;
     }
     using Kind = Fault::Kind;
-    const auto body = nlohmann::json::parse(request.body, nullptr, false);
     const std::string call = body.is_object() ? textIn(body, "call") : std::string();
-    record({partner, call, body.is_discarded() ? nlohmann::json() : body,
-            "fault " + fault->kindName(), secondsNow()});
+    record({partner, call, body, "fault " + fault->kindName(), secondsNow()});
     ServerLog::line("partner " + partner + ": fault " + fault->kindName());
     switch (fault->kind) {
         case Kind::Delay:

@@ -45,10 +45,10 @@ class PartnerEndpoints {
     };
 
     void handle(const std::string& partner, const httplib::Request& request,
-                httplib::Response& response);
+                const std::string& text, httplib::Response& response);
     // True when the fault wrote the whole answer (or dropped the connection).
     bool applyFault(const std::string& partner, const httplib::Request& request,
-                    httplib::Response& response);
+                    const nlohmann::json& body, httplib::Response& response);
     nlohmann::json answerFor(const std::string& partner, const std::string& call,
                              const nlohmann::json& body) const;
     void record(Record record);

@@ -9,6 +9,7 @@
 
 #include "foundation/encoding/Base64.h"
 #include "foundation/encoding/Hex.h"
+#include "platform/runtime/BoundedJson.h"
 
 namespace server {
 
@@ -26,9 +27,9 @@ std::string ReceiptSigner::signature(const std::string& payload) const {
 }
 
 std::string ReceiptSigner::mint(const nlohmann::json& claims) const {
-    const std::string payload = claims.dump();
-    const std::string document =
-        nlohmann::json{{"payload", claims}, {"signature", signature(payload)}}.dump();
+    const std::string payload = platform::BoundedJson::text(claims);
+    const std::string document = platform::BoundedJson::text(
+        nlohmann::json{{"payload", claims}, {"signature", signature(payload)}});
     return sdk::Base64::encoded(std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(document.data()), document.size()));
 }
@@ -38,13 +39,18 @@ std::optional<nlohmann::json> ReceiptSigner::verify(const std::string& receipt) 
     if (!bytes) {
         return std::nullopt;
     }
-    auto document = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    auto parsed = platform::BoundedJson::parse(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!std::holds_alternative<nlohmann::json>(parsed)) {
+        return std::nullopt;
+    }
+    auto& document = std::get<nlohmann::json>(parsed);
     if (!document.is_object() || !document.contains("payload") ||
         !document["payload"].is_object() || !document.contains("signature") ||
         !document["signature"].is_string()) {
         return std::nullopt;
     }
-    const std::string expected = signature(document["payload"].dump());
+    const std::string expected = signature(platform::BoundedJson::text(document["payload"]));
     const std::string given = document["signature"].get<std::string>();
     if (given.size() != expected.size() ||
         CRYPTO_memcmp(given.data(), expected.data(), given.size()) != 0) {

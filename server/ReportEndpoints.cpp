@@ -1,4 +1,5 @@
 #include "server/ReportEndpoints.h"
+#include "platform/runtime/BoundedJson.h"
 
 namespace server {
 
@@ -27,7 +28,8 @@ nlohmann::json ReportEndpoints::typedReport(ApiCall& call) {
         return context_.replies.error("a report needs its type");
     }
     const auto& value = call.params.value(key("reportValueKey"), nlohmann::json());
-    const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+    const std::string text =
+        value.is_string() ? value.get<std::string>() : platform::BoundedJson::text(value);
     context_.state.reports.addReport(call.user->id, type, text, call.now);
     return context_.replies.success();
 }

@@ -1,4 +1,5 @@
 #include "server/ReportStore.h"
+#include "platform/runtime/BoundedJson.h"
 
 namespace server {
 namespace {
@@ -47,7 +48,7 @@ void ReportStore::rememberDevice(const std::string& deviceId, const nlohmann::js
               "ON CONFLICT (device_id) DO UPDATE SET info = excluded.info, last_seen = "
               "excluded.last_seen")
         .bind(1, deviceId)
-        .bind(2, info.dump())
+        .bind(2, platform::BoundedJson::text(info))
         .bind(3, now)
         .bind(4, now)
         .run();
@@ -56,7 +57,7 @@ void ReportStore::rememberDevice(const std::string& deviceId, const nlohmann::js
 void ReportStore::addRoleReport(std::int64_t userId, const nlohmann::json& role, std::int64_t now) {
     Statement(database_, "INSERT INTO role_reports (user_id, role, received_at) VALUES (?, ?, ?)")
         .bind(1, userId)
-        .bind(2, role.dump())
+        .bind(2, platform::BoundedJson::text(role))
         .bind(3, now)
         .run();
 }

@@ -9,10 +9,14 @@
 
 namespace server {
 
-// Every API request as the server understood it: path, decoded parameters (null when the body
-// could not be decoded) and what became of it.
+// The API requests the server accepted, as it understood them: path, decoded parameters and
+// what became of them. Bounded: each entry's parameters are cut to a fixed size (the entry then
+// holds the start of their text and says so), and only the latest entries are kept.
 class RequestJournal {
   public:
+    static constexpr std::size_t kLargestParameters = 8 * 1024;  // bytes of JSON text
+    static constexpr std::int64_t kEntriesKept = 1000;
+
     explicit RequestJournal(Database& database);
     void add(const std::string& path, const nlohmann::json& params, const std::string& outcome,
              std::int64_t now);

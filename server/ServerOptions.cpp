@@ -21,8 +21,9 @@ const char* ServerOptions::usage() {
     return "usage: publisher-server --config FILE --db FILE [--port N] [--timestamp-window "
            "SECONDS]\n"
            "                        [--token-lifetime SECONDS] [--mqtt-host HOST] [--mqtt-port N]\n"
-           "Listens on 127.0.0.1; --port 0 (the default) takes a free port. The bound address is\n"
-           "printed on standard output as \"listening 127.0.0.1:PORT\"; the log goes to standard "
+           "Listens on 127.0.0.1; --port 0 (the default) takes a free port. Standard output gets\n"
+           "\"control-token TOKEN\" (send it in X-Control-Token to /_control/) and then\n"
+           "\"listening 127.0.0.1:PORT\" once connections are taken; the log goes to standard "
            "error.\n";
 }
 

@@ -45,37 +45,45 @@ UserStore::UserStore(Database& database, long tokenLifetimeSeconds)
 
 UserRecord UserStore::create(const NewUser& user, std::int64_t now) {
     Transaction transaction(database_);
-    // A unique placeholder first: the generated name needs the id.
-    std::string placeholder = user.name;
-    if (placeholder.empty()) {
-        placeholder += '~';  // appended: prepending to a temporary makes GCC 12 warn (-Wrestrict)
-        placeholder += RandomText::hex(8);
+    std::optional<std::int64_t> id;
+    std::string name = user.name;
+    if (name.empty()) {
+        // The generated name carries the id; an id whose name is taken already is skipped.
+        id = nextId();
+        while (byName(user.namePrefix + std::to_string(*id))) {
+            ++*id;
+        }
+        name = user.namePrefix + std::to_string(*id);
     }
     {
         Statement insert(database_,
-                         "INSERT INTO users (name, area_code, phone, login_type, guest_device, "
-                         "created_at) VALUES (?, ?, ?, ?, ?, ?)");
-        insert.bind(1, placeholder).bind(2, user.areaCode).bind(3, user.phone);
-        insert.bind(4, static_cast<std::int64_t>(user.loginType));
-        if (user.guestDevice.empty()) {
-            insert.bindNull(5);
+                         "INSERT INTO users (id, name, area_code, phone, login_type, guest_device, "
+                         "created_at) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        if (id) {
+            insert.bind(1, *id);
         } else {
-            insert.bind(5, user.guestDevice);
+            insert.bindNull(1);
         }
-        insert.bind(6, now).run();
+        insert.bind(2, name).bind(3, user.areaCode).bind(4, user.phone);
+        insert.bind(5, static_cast<std::int64_t>(user.loginType));
+        if (user.guestDevice.empty()) {
+            insert.bindNull(6);
+        } else {
+            insert.bind(6, user.guestDevice);
+        }
+        insert.bind(7, now).run();
     }
-    const std::int64_t id = database_.lastInsertId();
-    if (user.name.empty()) {
-        Statement(database_, "UPDATE users SET name = ? WHERE id = ?")
-            .bind(1, user.namePrefix + std::to_string(id))
-            .bind(2, id)
-            .run();
-    }
+    const std::int64_t created = database_.lastInsertId();
     if (user.passwordDigest) {
-        setPassword(id, *user.passwordDigest);
+        setPassword(created, *user.passwordDigest);
     }
     transaction.commit();
-    return *byId(id);
+    return *byId(created);
+}
+
+std::int64_t UserStore::nextId() {
+    Statement select(database_, "SELECT seq FROM sqlite_sequence WHERE name = 'users'");
+    return select.step() ? select.number(0) + 1 : 1;
 }
 
 UserRecord UserStore::read(Statement& row) {

@@ -62,6 +62,8 @@ class UserStore {
     void clear();
 
   private:
+    // The id AUTOINCREMENT would give the next account.
+    std::int64_t nextId();
     std::optional<UserRecord> one(const char* where, const std::string& value);
     UserRecord read(Statement& row);
     Database& database_;

@@ -2,6 +2,7 @@
 
 #include <openssl/crypto.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <span>
@@ -9,6 +10,7 @@
 
 #include "foundation/encoding/Digest.h"
 #include "foundation/encoding/Gzip.h"
+#include "platform/runtime/BoundedJson.h"
 
 namespace server {
 namespace {
@@ -17,8 +19,7 @@ std::span<const std::uint8_t> bytesOf(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-// A gzip stream ends with the input size modulo 2^32, little-endian; inflating checks it, so
-// reading it first keeps a small body from expanding into a huge one.
+// A gzip stream ends with the input size modulo 2^32, little-endian: what the sender claims.
 std::uint32_t declaredInflatedSize(std::string_view body) {
     const auto* tail = reinterpret_cast<const unsigned char*>(body.data() + body.size() - 4);
     return static_cast<std::uint32_t>(tail[0]) | static_cast<std::uint32_t>(tail[1]) << 8 |
@@ -35,21 +36,44 @@ std::variant<nlohmann::json, std::string> WireCodec::decode(std::string_view bod
     if (body.size() < kSmallestGzipStream) {
         return std::string("the body is too short to be a compressed request");
     }
-    if (declaredInflatedSize(body) > kLargestInflatedBody) {
-        return std::string("the body inflates beyond the accepted size");
-    }
-    auto inflated = sdk::Gzip::headerRestored(bytesOf(body));
+    decodes_.acquire();
+    struct Release {
+        std::counting_semaphore<kConcurrentDecodes>& decodes;
+        ~Release() { decodes.release(); }
+    } release{decodes_};
+    // The limit holds while inflating: the trailer is the sender's word, not a bound.
+    auto inflated = sdk::Gzip::headerRestored(bytesOf(body), kLargestInflatedBody);
     if (!inflated) {
-        return std::string("the body is not a gzip stream with a masked header");
+        return whyNotInflated(body);
     }
-    auto params = nlohmann::json::parse(inflated->begin(), inflated->end(), nullptr, false);
-    if (params.is_discarded()) {
+    const std::string_view text(reinterpret_cast<const char*>(inflated->data()), inflated->size());
+    auto params = platform::BoundedJson::parse(text);
+    if (auto* fault = std::get_if<platform::BoundedJson::Fault>(&params)) {
+        if (*fault == platform::BoundedJson::Fault::TooDeep) {
+            return std::string("the inflated body nests deeper than ") +
+                   std::to_string(platform::BoundedJson::kDepthLimit) + " levels";
+        }
         return std::string("the inflated body is not JSON");
     }
-    if (!params.is_object()) {
+    if (!std::get<nlohmann::json>(params).is_object()) {
         return std::string("the inflated body is not a JSON object");
     }
-    return params;
+    return std::get<nlohmann::json>(std::move(params));
+}
+
+std::string WireCodec::whyNotInflated(std::string_view body) {
+    // JSON first: its last bytes read as a huge size trailer.
+    if (std::holds_alternative<nlohmann::json>(platform::BoundedJson::parse(body))) {
+        return std::string(
+            "the body is plain JSON; requests are gzip-compressed with a masked header");
+    }
+    if (declaredInflatedSize(body) > kLargestInflatedBody) {
+        return std::string("the body inflates beyond the ") +
+               std::to_string(kLargestInflatedBody >> 20) + " MiB the server accepts";
+    }
+    return std::string(
+        "the body is not a gzip stream with a masked header: it is corrupt, truncated, or its "
+        "size trailer is false");
 }
 
 bool WireCodec::signatureMatches(std::string_view body, std::string_view signature,
@@ -72,14 +96,20 @@ std::optional<std::string> WireCodec::timestampProblem(const nlohmann::json& par
         return "the time stamp is not a whole number of seconds: " + text;
     }
     if (windowSeconds_ > 0 && std::llabs(now - stamp) > windowSeconds_) {
-        return "the time stamp " + text + " is more than " + std::to_string(windowSeconds_) +
-               " s away from the server's clock";
+        return clockMessage(stamp - now);
     }
     return std::nullopt;
 }
 
+std::string WireCodec::clockMessage(std::int64_t deviceAhead) {
+    const std::int64_t minutes = std::max<std::int64_t>(1, (std::llabs(deviceAhead) + 59) / 60);
+    return std::string("The device clock is ") + std::to_string(minutes) +
+           (minutes == 1 ? " minute " : " minutes ") + (deviceAhead > 0 ? "ahead of" : "behind") +
+           " the server's time. Set the date and time automatically, then try again.";
+}
+
 std::string WireCodec::encode(const nlohmann::json& answer) {
-    return encodeText(answer.dump());
+    return encodeText(platform::BoundedJson::text(answer));
 }
 
 std::string WireCodec::encodeText(std::string_view text) {

@@ -1,6 +1,7 @@
 // publisher-server: the local publisher backend the SDK talks to, for tests, the demo and anyone
 // trying the SDK against a server of their own. See ServerOptions::usage() and ControlApi.h.
 
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -15,6 +16,7 @@
 #include "server/PartnerEndpoints.h"
 #include "server/PaymentEndpoints.h"
 #include "server/PublisherServer.h"
+#include "server/RandomText.h"
 #include "server/ReportEndpoints.h"
 #include "server/ServerLog.h"
 
@@ -52,7 +54,9 @@ int serve(const server::ServerOptions& options, const sigset_t& stopSignals) {
     devices.registerIn(endpoints, config.initPath());
 
     server::ApiRouter router(context, endpoints);
-    server::ControlApi control(context);
+    // Printed for the tests and the demo; anything else on the machine has to read our output.
+    const std::string controlToken = server::RandomText::hex(16);
+    server::ControlApi control(context, controlToken);
     server::PartnerEndpoints partners(context);
     server::PublisherServer http(router, control, partners, replies);
     const int port = http.bind(options.port);
@@ -60,7 +64,8 @@ int serve(const server::ServerOptions& options, const sigset_t& stopSignals) {
         server::ServerLog::line("cannot listen on 127.0.0.1:" + std::to_string(options.port));
         return 1;
     }
-    std::printf("listening %s:%d\n", server::PublisherServer::kHost, port);
+    std::printf("control-token %s\nlistening %s:%d\n", controlToken.c_str(),
+                server::PublisherServer::kHost, port);
     std::fflush(stdout);
     server::ServerLog::line("listening on 127.0.0.1:" + std::to_string(port) + ", database " +
                             options.database.string());
@@ -84,6 +89,9 @@ int serve(const server::ServerOptions& options, const sigset_t& stopSignals) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Request buffers of megabytes (inflated bodies) come from mmap and go back to the system
+    // when freed, instead of staying in one of the many threads' heaps.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     const sigset_t stopSignals = blockStopSignals();
     std::string error;
     auto options =

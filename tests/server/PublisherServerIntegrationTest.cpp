@@ -1,106 +1,11 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <optional>
-#include <span>
-
-#include <nlohmann/json.hpp>
-
-#include "foundation/encoding/Digest.h"
-#include "foundation/encoding/Gzip.h"
-#include "tests/support/LoopbackHttpClient.h"
-#include "tests/support/PublisherServerProcess.h"
-#include "tests/support/WireConfig.h"
+#include "tests/server/PublisherServerFixture.h"
 
 namespace {
 
-using nlohmann::json;
-using testsupport::HttpReply;
-using testsupport::LoopbackHttpClient;
-using testsupport::PublisherServerProcess;
-using testsupport::WireConfig;
-
-std::span<const std::uint8_t> bytesOf(const std::string& text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
-std::int64_t secondsNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-std::string compressed(const std::string& text) {
-    auto bytes = sdk::Gzip::headerMasked(bytesOf(text));
-    return std::string(bytes->begin(), bytes->end());
-}
-
-// Drives the server the way the SDK does: JSON with a time stamp and the session user,
-// gzip with a masked header, signed in the URL.
-class PublisherServerTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        server_.start();
-        baseSalt_ = sdk::Digest::md5HexOfText(text("defaultBaseURL"));
-        const json answer = callWithSalt(initPath(), {{"device_id", "device-1"}}, baseSalt_);
-        ASSERT_EQ(answer.value(text("statusKey"), ""), text("statusSuccess")) << answer;
-        salt_ = answer[text("sdkSchemePrefix")][text("initResponseValueKey")].get<std::string>();
-    }
-
-    static std::string text(const char* entry) { return WireConfig::text(entry); }
-    static std::string path(const char* property) { return WireConfig::serverPath(property); }
-    std::string initPath() const { return text("hostURLFormat").substr(2); }
-
-    std::string body(json params, std::optional<json> user = std::nullopt,
-                     std::int64_t timestamp = secondsNow()) const {
-        params[text("timestampKey")] = std::to_string(timestamp);
-        if (user) {
-            params[text("userKey")] = *user;
-        }
-        return compressed(params.dump(2));
-    }
-
-    HttpReply post(const std::string& endpoint, const std::string& bytes,
-                   const std::string& signature) const {
-        return LoopbackHttpClient::request("POST",
-                                           server_.baseUrl() + endpoint + "?sign=" + signature,
-                                           bytes, {"Content-Type: application/octet-stream"});
-    }
-
-    static json decoded(const HttpReply& reply) {
-        auto inflated = sdk::Gzip::headerRestored(bytesOf(reply.body));
-        if (!inflated) {
-            return json();
-        }
-        return json::parse(inflated->begin(), inflated->end(), nullptr, false);
-    }
-
-    json callWithSalt(const std::string& endpoint, json params, const std::string& salt,
-                      std::optional<json> user = std::nullopt) const {
-        const std::string bytes = body(std::move(params), std::move(user));
-        const HttpReply reply =
-            post(endpoint, bytes, sdk::Digest::md5HexWithSalt(bytesOf(bytes), salt));
-        EXPECT_EQ(reply.status, 200) << reply.body << reply.errorText;
-        return decoded(reply);
-    }
-    json call(const std::string& endpoint, json params,
-              std::optional<json> user = std::nullopt) const {
-        return callWithSalt(endpoint, std::move(params), salt_, std::move(user));
-    }
-
-    std::string status(const json& answer) const {
-        return answer.value(text("statusKey"), std::string("<none>"));
-    }
-    json session(const json& loginAnswer) const {
-        const json& user = loginAnswer.at(text("userKey"));
-        return {{text("idKey"), user.at("id")}, {text("tokenKey"), user.at("token")}};
-    }
-
-    PublisherServerProcess server_;
-    std::string baseSalt_;
-    std::string salt_;
-};
+using namespace servertest;
 
 TEST_F(PublisherServerTest, InitHandsOutEndpointsSaltAndDeviceId) {
     const json answer = callWithSalt(initPath(), {{"device_id", ""}}, baseSalt_);
@@ -152,21 +57,31 @@ TEST_F(PublisherServerTest, RejectsRequestsThatAreNotSignedCompressedAndFresh) {
         {"truncated body", guest, truncated, signedWith(truncated, salt_)},
         {"empty body", guest, "", signedWith("", salt_)},
     };
+    // Refusals come as the client reads answers: HTTP 200, the error status and a message it
+    // shows, which it does not resend as it would an HTTP error.
     for (const auto& c : cases) {
         const HttpReply reply = post(c.path, c.body, c.signature);
-        EXPECT_EQ(reply.status, 400) << c.name << ": " << reply.body;
-        const json answer = json::parse(reply.body, nullptr, false);
+        EXPECT_EQ(reply.status, 200) << c.name << ": " << reply.body;
+        const json answer = decoded(reply);
         ASSERT_TRUE(answer.is_object()) << c.name;
         EXPECT_EQ(status(answer), text("statusError")) << c.name;
         EXPECT_FALSE(answer.value(text("messageKey"), "").empty()) << c.name;
     }
+    const json staleAnswer = decoded(post(guest, stale, signedWith(stale, salt_)));
+    EXPECT_NE(staleAnswer.value(text("messageKey"), "").find("device clock is 6 minutes behind"),
+              std::string::npos)
+        << staleAnswer;
+    const json futureAnswer = decoded(post(guest, future, signedWith(future, salt_)));
+    EXPECT_NE(futureAnswer.value(text("messageKey"), "").find("device clock is 6 minutes ahead"),
+              std::string::npos)
+        << futureAnswer;
     // The same bytes with the right signature still pass: only the checks rejected them.
     const HttpReply accepted = post(guest, good, goodSignature);
     EXPECT_EQ(accepted.status, 200);
     EXPECT_EQ(status(decoded(accepted)), text("statusSuccess"));
+    // Only the accepted request is journaled; the refusals are in the log.
     const json journal = server_.received(guest);
-    // Every case but the init one, and the accepted request.
-    ASSERT_EQ(journal.size(), cases.size());
+    ASSERT_EQ(journal.size(), 1u) << journal;
     EXPECT_EQ(journal.back()["outcome"], "accepted");
     EXPECT_EQ(journal.back()["params"]["device_id"], "device-1");
     EXPECT_NE(server_.log().find("the signature does not match"), std::string::npos);
@@ -407,13 +322,14 @@ TEST_F(PublisherServerTest, QueuedFaultsHitTheNextRequestsOfTheirPathOnly) {
          {json{{"path", guest}, {"kind", "volcano"}},
           json{{"path", guest}, {"kind", "status"}, {"status", 200}}, json{{"kind", "drop"}},
           json{{"path", guest}, {"kind", "drop"}, {"count", 0}}}) {
-        const HttpReply reply =
-            LoopbackHttpClient::request("POST", server_.baseUrl() + "/_control/faults", bad.dump());
+        const HttpReply reply = LoopbackHttpClient::request(
+            "POST", server_.baseUrl() + "/_control/faults", bad.dump(), server_.controlHeaders());
         EXPECT_EQ(reply.status, 400) << bad;
     }
-    EXPECT_EQ(
-        LoopbackHttpClient::request("POST", server_.baseUrl() + "/_control/faults", "{oops").status,
-        400);
+    EXPECT_EQ(LoopbackHttpClient::request("POST", server_.baseUrl() + "/_control/faults", "{oops",
+                                          server_.controlHeaders())
+                  .status,
+              400);
     EXPECT_TRUE(server_.control("GET", "faults").empty());
 }
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -20,11 +21,23 @@ namespace {
 constexpr auto kStartTimeout = std::chrono::seconds(30);
 constexpr auto kStopTimeout = std::chrono::seconds(10);
 
-// The first line the child writes, or nothing when it ends or stays silent too long.
-std::string readFirstLine(int fd) {
-    std::string line;
+// The rest of the line that starts with `prefix`, or nothing.
+std::optional<std::string> lineValue(const std::string& text, const std::string& prefix) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(prefix, 0) == 0) {
+            return line.substr(prefix.size());
+        }
+    }
+    return std::nullopt;
+}
+
+// What the child writes up to and including the whole line that starts with `last`, or less
+// when it ends or stays silent too long.
+std::string readUntilLine(int fd, const std::string& last) {
+    std::string text;
     const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
-    while (line.find('\n') == std::string::npos) {
+    while (!lineValue(text.substr(0, text.rfind('\n') + 1), last)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
@@ -39,9 +52,9 @@ std::string readFirstLine(int fd) {
         if (got <= 0) {
             break;
         }
-        line.append(buffer, static_cast<std::size_t>(got));
+        text.append(buffer, static_cast<std::size_t>(got));
     }
-    return line.substr(0, line.find('\n'));
+    return text;
 }
 
 }  // namespace
@@ -87,38 +100,40 @@ void PublisherServerProcess::start() {
     }
     argv.push_back(nullptr);
 
-    int output[2];
-    if (pipe2(output, O_CLOEXEC) != 0) {
+    int outputPipe[2];
+    if (pipe2(outputPipe, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
     }
     const int logFd = open(logFile_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     const pid_t child = fork();
     if (child == 0) {
-        dup2(output[1], STDOUT_FILENO);
+        dup2(outputPipe[1], STDOUT_FILENO);
         if (logFd >= 0) {
             dup2(logFd, STDERR_FILENO);
         }
         execv(argv[0], argv.data());
         _exit(127);
     }
-    close(output[1]);
+    close(outputPipe[1]);
     if (logFd >= 0) {
         close(logFd);
     }
     if (child < 0) {
-        close(output[0]);
+        close(outputPipe[0]);
         throw std::runtime_error("fork failed");
     }
     pid_ = child;
-    const std::string line = readFirstLine(output[0]);
-    close(output[0]);
-    const std::string prefix = "listening 127.0.0.1:";
-    if (line.rfind(prefix, 0) != 0) {
+    const std::string output = readUntilLine(outputPipe[0], "listening ");
+    close(outputPipe[0]);
+    const auto listening = lineValue(output, "listening 127.0.0.1:");
+    const auto token = lineValue(output, "control-token ");
+    if (!listening || !token) {
         stop();
-        throw std::runtime_error("publisher-server did not start (\"" + line + "\"); its log:\n" +
+        throw std::runtime_error("publisher-server did not start (\"" + output + "\"); its log:\n" +
                                  log());
     }
-    port_ = std::stoi(line.substr(prefix.size()));
+    port_ = std::stoi(*listening);
+    controlToken_ = *token;
 }
 
 int PublisherServerProcess::stop() {
@@ -138,11 +153,16 @@ int PublisherServerProcess::stop() {
     }
     pid_ = -1;
     port_ = 0;
+    controlToken_.clear();
     return status;
 }
 
 std::string PublisherServerProcess::baseUrl() const {
     return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+std::vector<std::string> PublisherServerProcess::controlHeaders() const {
+    return {"Content-Type: application/json", "X-Control-Token: " + controlToken_};
 }
 
 std::string PublisherServerProcess::log() const {
@@ -154,9 +174,9 @@ std::string PublisherServerProcess::log() const {
 
 nlohmann::json PublisherServerProcess::control(const std::string& method, const std::string& name,
                                                const nlohmann::json& body) const {
-    const auto reply = LoopbackHttpClient::request(method, baseUrl() + "/_control/" + name,
-                                                   body.is_null() ? std::string() : body.dump(),
-                                                   {"Content-Type: application/json"});
+    const auto reply =
+        LoopbackHttpClient::request(method, baseUrl() + "/_control/" + name,
+                                    body.is_null() ? std::string() : body.dump(), controlHeaders());
     auto json = nlohmann::json::parse(reply.body, nullptr, false);
     if (reply.status < 200 || reply.status > 299 || json.is_discarded()) {
         throw std::runtime_error("control " + method + " " + name + " answered " +

@@ -52,6 +52,10 @@ class PublisherServerProcess {
     const std::filesystem::path& databasePath() const { return database_; }
     const std::filesystem::path& configPath() const { return options_.config; }
     std::string log() const;
+    // The token the server printed at start, which the control API wants in X-Control-Token.
+    const std::string& controlToken() const { return controlToken_; }
+    // Content type and token, as every control request sends them.
+    std::vector<std::string> controlHeaders() const;
 
     // A control-API call; throws std::runtime_error unless it answers 2xx with JSON.
     nlohmann::json control(const std::string& method, const std::string& name,
@@ -76,6 +80,7 @@ class PublisherServerProcess {
     std::filesystem::path logFile_;
     pid_t pid_ = -1;
     int port_ = 0;
+    std::string controlToken_;
 };
 
 }  // namespace testsupport

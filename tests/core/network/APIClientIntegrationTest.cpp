@@ -228,51 +228,65 @@ TEST_F(APIClientIntegrationTest, TwoSendsOfTheSameParametersDifferInBytesAndSign
                                  {key("secondHeaderName"), key("secondHeaderValue")}}));
 }
 
-TEST_F(APIClientIntegrationTest, TheServerRejectsABadSignatureAndAStaleTimeStamp) {
+TEST_F(APIClientIntegrationTest, TheServerRefusesABadSignatureAndAStaleTimeStampOnceWithAMessage) {
     init();
     const std::string url = server.baseUrl() + serverPath("guestLoginPath");
+    // With the retries the request builder gives the transport: a refusal must not be resent.
     auto sendRaw = [&](HTTPRequest request) {
-        std::optional<platform::Error> error;
-        bool answered = false;
+        std::optional<Outcome> outcome;
         transport.sendRequest(
             std::move(request),
             [](std::span<const std::uint8_t> body) { return Gzip::headerRestored(body); },
-            [&](json) { answered = true; },
-            [&](platform::Error e) {
-                error = e;
-                answered = true;
-            },
-            0);
-        EXPECT_TRUE(loop.runUntil([&] { return answered; }));
-        return error;
+            [&](json answer) { outcome = std::move(answer); },
+            [&](platform::Error e) { outcome = std::move(e); }, 6);
+        EXPECT_TRUE(loop.runUntil([&] { return outcome.has_value(); }));
+        return outcome.value_or(platform::Error{"test", -1, "no answer"});
+    };
+    auto refusalMessage = [](const Outcome& outcome) {
+        const json* answer = std::get_if<json>(&outcome);
+        EXPECT_TRUE(answer) << "delivered as an answer, not a transport failure";
+        if (!answer) {
+            return std::string();
+        }
+        EXPECT_EQ(answer->value(key("statusKey"), ""), key("statusError")) << *answer;
+        return answer->value(key("messageKey"), "");
     };
     auto bodyOf = [](const json& params) { return params.dump(2); };
     auto bytes = [](const std::string& text) {
         return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     };
+    auto occurrences = [](const std::string& text, const std::string& part) {
+        std::size_t count = 0;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+            ++count;
+        }
+        return count;
+    };
 
     const std::string fresh = bodyOf(client->parametersWithSession(json::object()));
     auto tampered = std::get<HTTPRequest>(client->requestWithURL(url, bytes(fresh)));
     tampered.url.back() = tampered.url.back() == '0' ? '1' : '0';
-    const auto badSignature = sendRaw(tampered);
-    ASSERT_TRUE(badSignature);
-    EXPECT_EQ(badSignature->code, 400);
+    EXPECT_NE(refusalMessage(sendRaw(tampered)).find("signature"), std::string::npos);
 
     json stale = client->parametersWithSession(json::object());
     stale[key("timestampKey")] =
         std::to_string(std::stol(stale[key("timestampKey")].get<std::string>()) - 3600);
-    const auto staleError =
-        sendRaw(std::get<HTTPRequest>(client->requestWithURL(url, bytes(bodyOf(stale)))));
-    ASSERT_TRUE(staleError);
-    EXPECT_EQ(staleError->code, 400);
+    const std::string clock = refusalMessage(
+        sendRaw(std::get<HTTPRequest>(client->requestWithURL(url, bytes(bodyOf(stale))))));
+    EXPECT_NE(clock.find("device clock is 60 minutes behind"), std::string::npos) << clock;
 
-    const json requests = received(serverPath("guestLoginPath"));
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_NE(requests[0]["outcome"].get<std::string>().find("signature"), std::string::npos);
-    EXPECT_NE(requests[1]["outcome"].get<std::string>().find("rejected"), std::string::npos);
+    const std::string log = server.log();
+    EXPECT_EQ(occurrences(log, "rejected: the signature does not match"), 1u) << log;
+    EXPECT_EQ(occurrences(log, "rejected: The device clock"), 1u) << log;
+    EXPECT_TRUE(received(serverPath("guestLoginPath")).empty()) << "refusals are not journaled";
 
-    EXPECT_FALSE(sendRaw(std::get<HTTPRequest>(client->requestWithURL(url, bytes(fresh)))))
+    const Outcome accepted =
+        sendRaw(std::get<HTTPRequest>(client->requestWithURL(url, bytes(fresh))));
+    ASSERT_TRUE(std::holds_alternative<json>(accepted))
         << "the same body correctly signed is accepted";
+    const json journal = received(serverPath("guestLoginPath"));
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0]["outcome"], "accepted");
 }
 
 TEST_F(APIClientIntegrationTest, AnswersAreSortedByTheirStatus) {

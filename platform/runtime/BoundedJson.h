@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+// JSON from outside the process: parsing refuses nesting past a fixed depth (deep documents
+// overflow the stack of every recursive walk after them, serialising included), and writing
+// replaces bytes that are not UTF-8 instead of throwing.
+class BoundedJson {
+  public:
+    static constexpr std::size_t kDepthLimit = 256;
+
+    enum class Fault { Malformed, TooDeep };
+
+    // The value, or why the text is not one. Stops reading at the first container nested
+    // deeper than `depthLimit`.
+    static std::variant<nlohmann::json, Fault> parse(std::string_view text,
+                                                     std::size_t depthLimit = kDepthLimit);
+    // The compact text of the value; invalid UTF-8 in its strings becomes U+FFFD.
+    static std::string text(const nlohmann::json& value);
+};
+
+}  // namespace platform
