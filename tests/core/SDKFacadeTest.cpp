@@ -76,7 +76,7 @@ TEST_F(SDKFacadeTest, LoginLogoutPayAndRoleReportDoNothingWhileTheSDKIsDisabled)
             config.setSdkDisabled(disabled);
             ui.journal.clear();
             c.call();
-            loop.advance(SDKManager::kLogoutCallbackDelay);
+            loop.advance(LoginFlow::kLogoutCallbackDelay);
             loop.runUntilIdle();
             EXPECT_EQ(ui.journal, disabled ? std::vector<std::string>{} : c.whenEnabled);
         }
