@@ -71,6 +71,7 @@ bool AccountOperations::supports(Operation operation) {
         case Operation::handleWebViewAction:
         case Operation::accountChooserDidCancel:
         case Operation::loginWithPhoneAccountModel:
+        case Operation::resetLoginStateIfNotLoggedIn:
             return true;
         default:
             // Partner and channel logins come with the partner layer; pay channels are the

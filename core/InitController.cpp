@@ -41,10 +41,10 @@ void InitController::warmUpConfig() {
 }
 
 void InitController::handleInitNotification(const nlohmann::json& object) {
-    if (!object.is_number_integer() || object.get<long long>() != 2) {
+    if (initStateOfObject(object) != InitState::done) {
         return;
     }
-    if (config_.loginState() == 1) {
+    if (config_.loginState() == LoginState::requested) {
         SDK_LOG(LogLevels::kInfo, config_.strings().initStepLogText1);
         resumeLogin_();
     }
@@ -54,13 +54,14 @@ void InitController::handleInitNotification(const nlohmann::json& object) {
 }
 
 void InitController::requestSDKInit() {
-    if (config_.initState() != 0) {
-        SDK_LOG(LogLevels::kInfo, config_.strings().initRequestLogText1, config_.initState());
+    if (config_.initState() != InitState::idle) {
+        SDK_LOG(LogLevels::kInfo, config_.strings().initRequestLogText1,
+                stateNumber(config_.initState()));
         return;
     }
     retryTimer_.cancel();
     SDK_LOG(LogLevels::kInfo, config_.strings().initRequestLogText2);
-    config_.setInitState(1);
+    config_.setInitState(InitState::running);
     api_.requestInit(lifetime_.guard([this](nlohmann::json response) { finishInit(response); }),
                      lifetime_.guard([this](platform::Error error) { handleInitFailure(error); }));
 }
@@ -69,12 +70,12 @@ void InitController::finishInit(const nlohmann::json& response) {
     retryBackoff_.reset();
     services_.runActions(response, lifetime_.guard([this] {
         SDK_LOG(LogLevels::kInfo, config_.strings().initResponseLogText);
-        config_.setInitState(2);
+        config_.setInitState(InitState::done);
     }));
 }
 
 void InitController::handleInitFailure(const platform::Error& error) {
-    config_.setInitState(0);
+    config_.setInitState(InitState::idle);
     const std::string message = errorMessage(config_, error);
     SDK_LOG(LogLevels::kInfo, config_.strings().initFailureLogText, message);
     const long retryCode =

@@ -129,7 +129,7 @@ void LinkOpener::openLink(const std::string& url) const {
 }
 
 void LinkOpener::showLinkPageWithParameter(const std::string& parameter) const {
-    if (config_.loginState() != 3) {
+    if (config_.loginState() != LoginState::loggedIn) {
         return;
     }
     const auto& portal = config_.featureSwitches().webPortalLink;

@@ -30,25 +30,26 @@ LoginFlow::LoginFlow(SDKConfig& config, SessionStore& sessions, APIClient& api,
 void LoginFlow::login() {
     const auto& strings = config_.strings();
     switch (config_.loginState()) {
-        case 2:
+        case LoginState::inProgress:
             SDK_LOG(LogLevels::kInfo, strings.loginLogText1);
             return;
-        case 3:
+        case LoginState::loggedIn:
             SDK_LOG(LogLevels::kInfo, strings.loginLogText2);
             tellGameOfLogin();
             return;
-        default:
+        case LoginState::none:
+        case LoginState::requested:
             break;
     }
     SDK_LOG(LogLevels::kInfo, strings.loginLogText3);
-    config_.setLoginState(1);
-    if (config_.initState() != 2) {
+    config_.setLoginState(LoginState::requested);
+    if (config_.initState() != InitState::done) {
         // The end of init resumes the login.
         SDK_LOG(LogLevels::kInfo, strings.loginLogText5);
         return;
     }
     SDK_LOG(LogLevels::kInfo, strings.loginLogText4);
-    config_.setLoginState(2);
+    config_.setLoginState(LoginState::inProgress);
     autoLogin();
 }
 
@@ -96,7 +97,7 @@ void LoginFlow::failAutoLogin(const platform::Error& error) {
     ManagerServices::hideLoading();
     services_.showAlert(config_.dialogTexts().notLoggedInMessage, errorMessage(config_, error));
     // No screen is open for another try: the game may ask again.
-    config_.setLoginState(0);
+    config_.setLoginState(LoginState::none);
 }
 
 bool LoginFlow::isRejection(const platform::Error& error) const {
@@ -115,7 +116,7 @@ void LoginFlow::handleLoginSuccess(const nlohmann::json& response) {
     }
     services_.runActions(response, lifetime_.guard([this, response] {
         SDK_LOG(LogLevels::kInfo, config_.strings().loginResultLogText);
-        config_.setLoginState(3);
+        config_.setLoginState(LoginState::loggedIn);
         const auto& noticeURL =
             platform::valueAt(response, entryText(config_.strings().loginNoticeURLKey));
         if (isNotEmptyValue(noticeURL)) {
@@ -144,6 +145,12 @@ void LoginFlow::handleLoginSuccess(const nlohmann::json& response) {
     }));
 }
 
+void LoginFlow::resetLoginStateIfNotLoggedIn() {
+    if (config_.loginState() != LoginState::loggedIn) {
+        config_.setLoginState(LoginState::none);
+    }
+}
+
 void LoginFlow::tellGameOfLogin() const {
     auto host = services_.hostDelegate();
     auto payload = sessions_.loginCallbackPayload();
@@ -159,7 +166,7 @@ void LoginFlow::logout() {
     }
     // This build has no push channel to disconnect.
     sessions_.clearCurrentUser();
-    config_.setLoginState(0);
+    config_.setLoginState(LoginState::none);
     const auto& ball = config_.featureSwitches().floatingBall;
     if (ball && ball->ballEnabled) {
         if (auto presenter = ManagerServices::floatingBall()) {
@@ -189,7 +196,7 @@ void LoginFlow::finishLogout() {
 void LoginFlow::submitRoleInfo(const RoleInfo& role) {
     const auto& strings = config_.strings();
     SDK_LOG(LogLevels::kInfo, strings.roleInfoLogText);
-    if (config_.loginState() != 3) {
+    if (config_.loginState() != LoginState::loggedIn) {
         if (auto host = services_.hostDelegate()) {
             host->roleReportDidFinish(false);
         }

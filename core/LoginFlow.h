@@ -38,6 +38,8 @@ class LoginFlow {
     // Runs the answer's actions, then moves to state 3, starts the purchase flow, the welcome
     // toast and the ball, and tells the game.
     void handleLoginSuccess(const nlohmann::json& response);
+    // Back to no login unless logged in: a panel closed before its login finished.
+    void resetLoginStateIfNotLoggedIn();
 
   private:
     void tokenLogin();

@@ -18,7 +18,7 @@ PurchaseOutcomes::PurchaseOutcomes(const SDKConfig& config, const ManagerService
 
 void PurchaseOutcomes::pay(const PayRequest& request, bool fromWebPage) const {
     SDK_LOG(LogLevels::kInfo, config_.strings().payLogText);
-    if (config_.loginState() != 3 && !fromWebPage) {
+    if (config_.loginState() != LoginState::loggedIn && !fromWebPage) {
         if (auto host = services_.hostDelegate()) {
             host->payDidFinish(false);
         }

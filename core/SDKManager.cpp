@@ -221,6 +221,10 @@ void SDKManager::loginWithPhoneAccountModel(const PhoneAccountModel& model,
     accounts_.loginWithPhoneAccountModel(model, account);
 }
 
+void SDKManager::resetLoginStateIfNotLoggedIn() {
+    login_.resetLoginStateIfNotLoggedIn();
+}
+
 // Pay, links and partner entries.
 
 void SDKManager::pay(const PayRequest& request, bool fromWebPage) {

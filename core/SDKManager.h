@@ -128,6 +128,7 @@ class SDKManager : public PanelScreenDelegate,
     void accountChooserDidCancel() override {}
     void loginWithPhoneAccountModel(const PhoneAccountModel& model,
                                     const nlohmann::json& account) override;
+    void resetLoginStateIfNotLoggedIn() override;
 
     // Pay, links and partner entries.
 

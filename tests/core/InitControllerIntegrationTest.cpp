@@ -55,7 +55,7 @@ class InitControllerIntegrationTest : public ::testing::Test {
 
     InitController& init() { return harness->manager().initController(); }
     std::size_t initsReceived() const { return server.received(initPath()).size(); }
-    bool runUntilInitState(SDKConfig::State state) {
+    bool runUntilInitState(InitState state) {
         return loop.runUntil([&] { return SDKConfig::shared().initState() == state; });
     }
     // Lets every timer of the next minute fire.
@@ -105,16 +105,16 @@ TEST_F(InitControllerIntegrationTest, TheInitRequestWaitsForTheNetworkAndTheDevi
             if (i + 1 < c.events.size()) {
                 letTimePass();
                 EXPECT_EQ(initsReceived(), 0u) << "sent after one of the two";
-                EXPECT_EQ(SDKConfig::shared().initState(), 0u);
+                EXPECT_EQ(SDKConfig::shared().initState(), InitState::idle);
             }
         }
         if (c.sent) {
-            ASSERT_TRUE(runUntilInitState(2));
+            ASSERT_TRUE(runUntilInitState(InitState::done));
             EXPECT_EQ(initsReceived(), 1u);
         } else {
             letTimePass();
             EXPECT_EQ(initsReceived(), 0u);
-            EXPECT_EQ(SDKConfig::shared().initState(), 0u);
+            EXPECT_EQ(SDKConfig::shared().initState(), InitState::idle);
         }
     }
 }
@@ -122,10 +122,10 @@ TEST_F(InitControllerIntegrationTest, TheInitRequestWaitsForTheNetworkAndTheDevi
 TEST_F(InitControllerIntegrationTest, InitIsSentOnceWhileRunningAndNotAgainWhenDone) {
     harness->watchNetwork();
     init().requestSDKInit();
-    EXPECT_EQ(SDKConfig::shared().initState(), 1u);
+    EXPECT_EQ(SDKConfig::shared().initState(), InitState::running);
     init().requestSDKInit();
     init().requestSDKInit();
-    ASSERT_TRUE(runUntilInitState(2));
+    ASSERT_TRUE(runUntilInitState(InitState::done));
     init().requestSDKInit();
     loop.runUntilIdle();
     EXPECT_EQ(initsReceived(), 1u);
@@ -136,7 +136,7 @@ TEST_F(InitControllerIntegrationTest, AnErrorWithTheRetryCodeAsksBeforeTheNextRe
     harness->watchNetwork();
     server.queueFault(initPath(), {{"kind", "error"}});
     init().requestSDKInit();
-    ASSERT_TRUE(runUntilInitState(0));
+    ASSERT_TRUE(runUntilInitState(InitState::idle));
     ASSERT_TRUE(loop.runUntil([&] { return !ui.alerts->completions.empty(); }));
     const std::string title = SDKConfig::shared().dialogTexts().initRetryButtonTitle.value_or("");
     EXPECT_EQ(ui.journal.back().rfind("alert " + title + ": ", 0), 0u) << ui.journal.back();
@@ -144,7 +144,7 @@ TEST_F(InitControllerIntegrationTest, AnErrorWithTheRetryCodeAsksBeforeTheNextRe
     letTimePass();
     EXPECT_EQ(initsReceived(), 1u) << "nothing is sent before the tap";
     ui.alerts->tap(0);
-    ASSERT_TRUE(runUntilInitState(2));
+    ASSERT_TRUE(runUntilInitState(InitState::done));
     EXPECT_EQ(initsReceived(), 2u);
 }
 
@@ -160,8 +160,9 @@ TEST_F(InitControllerIntegrationTest, OtherFailuresRetryAfterADelayThatDoublesUp
     std::vector<MainLoop::TimePoint> failedAt;
     std::vector<MainLoop::TimePoint> sentAt;
     const platform::ObserverToken states = platform::NotificationCenter::shared().addObserver(
-        SDKContext::sdkInitFinishedNotification(),
-        [&](const json& state) { (state == 0 ? failedAt : sentAt).push_back(loop.now()); });
+        SDKContext::sdkInitFinishedNotification(), [&](const json& state) {
+            (initStateOfObject(state) == InitState::idle ? failedAt : sentAt).push_back(loop.now());
+        });
     init().requestSDKInit();
 
     std::vector<std::chrono::milliseconds> delays;
@@ -179,7 +180,7 @@ TEST_F(InitControllerIntegrationTest, OtherFailuresRetryAfterADelayThatDoublesUp
               (std::vector<std::chrono::milliseconds>{2s, 4s, 8s, 16s, 32s, 60s, 60s, 60s}));
 
     // The ninth goes through; a later failure starts from the first delay again.
-    ASSERT_TRUE(runUntilInitState(2));
+    ASSERT_TRUE(runUntilInitState(InitState::done));
     EXPECT_EQ(init().nextRetryDelay(), platform::Backoff::kFirstDelay);
 }
 
@@ -191,7 +192,7 @@ TEST_F(InitControllerIntegrationTest, TheInitActionsRunBeforeStateTwoWhichAQuitA
                        json::array({{{"type", actionType(1)}, {"text", "closing"}},
                                     {{"type", actionType(4)}, {"url", "https://site/why"}}})}});
     init().requestSDKInit();
-    ASSERT_TRUE(runUntilInitState(2));
+    ASSERT_TRUE(runUntilInitState(InitState::done));
     EXPECT_EQ(ui.journal, (std::vector<std::string>{"init state 1", "screen 6 https://site/why",
                                                     "init state 2"}));
     loop.advance(ServerActionHandler::kAlertDelay);
@@ -206,7 +207,7 @@ TEST_F(InitControllerIntegrationTest, WithLoggingOffNothingIsLoggedOnceInitEnds)
     auto destination = sdk::LogDestination::make<LogDestination>(LogTexts::shared());
     SDKLogger::shared().addDestination(destination);
     init().requestSDKInit();
-    ASSERT_TRUE(runUntilInitState(2));
+    ASSERT_TRUE(runUntilInitState(InitState::done));
     EXPECT_EQ(SDKLogger::shared().destinationCount(), 0u);
 }
 

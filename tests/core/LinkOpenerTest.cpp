@@ -30,7 +30,7 @@ TEST_F(LinkOpenerTest, TheLinkPageOpensOnlyWhenLoggedIn) {
     SDKConfig::shared().setFeatureSwitches(switches);
     links().showLinkPageWithParameter("vip");
     EXPECT_TRUE(ui.journal.empty());
-    SDKConfig::shared().setLoginState(3);
+    SDKConfig::shared().setLoginState(LoginState::loggedIn);
     links().showLinkPageWithParameter("vip");
     EXPECT_EQ(ui.journal,
               (std::vector<std::string>{

@@ -58,7 +58,8 @@ class LoginServerFixture : public ::testing::Test {
         harness->watchNetwork();
         if (initFirst) {
             manager().initController().requestSDKInit();
-            ASSERT_TRUE(loop.runUntil([] { return SDKConfig::shared().initState() == 2; }));
+            ASSERT_TRUE(
+                loop.runUntil([] { return SDKConfig::shared().initState() == InitState::done; }));
         }
         manager().setHostDelegate(ui.host);
         server.control("DELETE", "received");

@@ -45,7 +45,7 @@ TEST_F(PurchaseOutcomesTest, APayStartsOnlyWhenLoggedInOrFromAWebPage) {
 
     const std::string handed = "pay " + toJson(request()).dump();
     for (bool fromWebPage : {true, false}) {
-        SDKConfig::shared().setLoginState(fromWebPage ? 0 : 3);
+        SDKConfig::shared().setLoginState(fromWebPage ? LoginState::none : LoginState::loggedIn);
         ui.journal.clear();
         outcomes().pay(request(), fromWebPage);
         EXPECT_EQ(ui.journal,

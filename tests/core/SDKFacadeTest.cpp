@@ -28,8 +28,8 @@ class SDKFacadeTest : public ::testing::Test {
     static void TearDownTestSuite() { delete container; }
     void SetUp() override {
         loop.useTestClock();
-        config.setInitState(0);
-        config.setLoginState(0);
+        config.setInitState(InitState::idle);
+        config.setLoginState(LoginState::none);
         config.setSdkDisabled(false);
         SDKFacade::setDelegate(ui.host);
         ui.recordStates();
@@ -72,7 +72,7 @@ TEST_F(SDKFacadeTest, LoginLogoutPayAndRoleReportDoNothingWhileTheSDKIsDisabled)
     for (bool disabled : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (disabled ? " while disabled" : " while enabled"));
-            config.setLoginState(0);
+            config.setLoginState(LoginState::none);
             config.setSdkDisabled(disabled);
             ui.journal.clear();
             c.call();

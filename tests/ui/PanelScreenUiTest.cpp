@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
-#include "foundation/config/SDKContext.h"
-#include "platform/runtime/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"
 #include "tests/ui/UiTestSupport.h"
@@ -45,6 +44,9 @@ class RecordingDelegate : public PanelScreenDelegate {
   public:
     explicit RecordingDelegate(std::set<Operation> offered) : offered_(std::move(offered)) {}
     bool supports(Operation operation) const override { return offered_.count(operation) > 0; }
+    void resetLoginStateIfNotLoggedIn() override { ++loginStateResets; }
+
+    int loginStateResets = 0;
 
   private:
     std::set<Operation> offered_;
@@ -132,19 +134,18 @@ TEST_F(PanelScreenUiTest, ThePanelSitsCentredWithTheBackButtonOnlyOnPushedScreen
     EXPECT_EQ(UIManager::shared().windowCount(), 1u);
 }
 
-TEST_F(PanelScreenUiTest, ClosingAPanelForgetsALoginThatHasNotFinished) {
+TEST_F(PanelScreenUiTest, ClosingAPanelAsksItsDelegateToForgetALoginThatHasNotFinished) {
+    using Operation = PanelScreenDelegate::Operation;
     struct Case {
-        SDKConfig::State before;
         bool useBack;  // back on the root screen closes like the close button
-        SDKConfig::State after;
+        bool offered;
     };
-    const std::vector<Case> cases = {{2, false, 0}, {1, true, 0}, {3, false, 3}, {3, true, 3}};
+    const std::vector<Case> cases = {{false, true}, {true, true}, {false, false}};
     for (const Case& c : cases) {
-        SDKConfig::shared().setLoginState(c.before);
-        std::vector<nlohmann::json> posted;
-        auto token = platform::NotificationCenter::shared().addObserver(
-            SDKContext::loginFinishedNotification(),
-            [&](const nlohmann::json& state) { posted.push_back(state); });
+        SCOPED_TRACE(std::string(c.useBack ? "back" : "close") +
+                     (c.offered ? "" : ", not offered"));
+        delegate = std::make_shared<RecordingDelegate>(
+            c.offered ? std::set{Operation::resetLoginStateIfNotLoggedIn} : std::set<Operation>{});
         auto panel = openPanel();
         ASSERT_EQ(UIManager::shared().windowCount(), 1u);
         if (c.useBack) {
@@ -153,15 +154,9 @@ TEST_F(PanelScreenUiTest, ClosingAPanelForgetsALoginThatHasNotFinished) {
         } else {
             driver.tap(panel->closeButton());
         }
-        EXPECT_EQ(UIManager::shared().windowCount(), 0u) << c.before;
-        EXPECT_EQ(SDKConfig::shared().loginState(), c.after) << c.before;
-        if (c.before != 3) {
-            EXPECT_EQ(posted, std::vector<nlohmann::json>{0}) << c.before;
-        } else {
-            EXPECT_TRUE(posted.empty());
-        }
+        EXPECT_EQ(UIManager::shared().windowCount(), 0u);
+        EXPECT_EQ(delegate->loginStateResets, c.offered ? 1 : 0);
     }
-    SDKConfig::shared().setLoginState(0);
 }
 
 TEST_F(PanelScreenUiTest, TheCloseButtonOfADetachedScreenClosesThatScreen) {
