@@ -150,7 +150,7 @@ void AccountOperations::removeSavedAccount(const std::string& accountName, Compl
         if (auto screens = ManagerServices::screens()) {
             screens->closeAllScreens();
         }
-        services_.showScreen(ScreenTypes::kLoginHome, {});
+        services_.showScreen(ScreenType::loginHome, {});
     }
     complete(completion, nullptr);
 }
@@ -177,7 +177,7 @@ void AccountOperations::loginWithPhone(const std::string& phone, const std::stri
                 modelFromJson<UserAccount>(valueAt(response, entryText(config_.strings().userKey)));
             if (user && user->accounts.is_array() && !user->accounts.empty()) {
                 // Several accounts share the phone: the player chooses one.
-                services_.showScreen(ScreenTypes::kAccountChooser,
+                services_.showScreen(ScreenType::accountChooser,
                                      PhoneAccountModel{user->accounts, phone, code, areaCode});
                 complete(completion, nullptr);
                 return;

@@ -59,9 +59,9 @@ void LoginFlow::autoLogin() {
         return;
     }
     if (!config_.featureSwitches().autoGuestLogin) {
-        services_.showScreen(sessions_.savedAccounts().empty() ? ScreenTypes::kLoginHome
-                                                               : ScreenTypes::kSavedAccounts,
-                             {});
+        services_.showScreen(
+            sessions_.savedAccounts().empty() ? ScreenType::loginHome : ScreenType::savedAccounts,
+            {});
         return;
     }
     runGuestLogin();

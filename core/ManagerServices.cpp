@@ -72,20 +72,20 @@ void ManagerServices::showToast(const std::optional<std::string>& text,
     }
 }
 
-void ManagerServices::showScreen(unsigned type, std::any parameter) const {
+void ManagerServices::showScreen(ScreenType type, ScreenParameter parameter) const {
     if (auto presenter = screens()) {
         presenter->showScreen(type, std::move(parameter), screenDelegate);
     } else {
-        SDK_LOG(LogLevels::kInfo, config.strings().screenNotShownLogText, type);
+        SDK_LOG(LogLevels::kInfo, config.strings().screenNotShownLogText, screenTypeNumber(type));
     }
 }
 
 void ManagerServices::showWebPage(const std::string& url) const {
-    showScreen(ScreenTypes::kFullScreenWeb, url);
+    showScreen(ScreenType::fullScreenWeb, url);
 }
 
 void ManagerServices::showPanelWebPage(const std::string& url) const {
-    showScreen(ScreenTypes::kWebPage, url);
+    showScreen(ScreenType::webPage, url);
 }
 
 std::string errorMessage(const SDKConfig& config, const platform::Error& error) {

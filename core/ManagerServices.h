@@ -1,6 +1,5 @@
 #pragma once
 
-#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/interfaces/FeedbackPresenter.h"
+#include "core/interfaces/ScreenType.h"
 #include "platform/runtime/Error.h"
 
 namespace sdk {
@@ -55,7 +55,7 @@ struct ManagerServices {
                           FeedbackPresenter::ToastPosition position);
     // The screen of the type with the manager as its delegate, or a log line when no screens
     // are installed.
-    void showScreen(unsigned type, std::any parameter) const;
+    void showScreen(ScreenType type, ScreenParameter parameter) const;
     // The URL in the full-screen web page.
     void showWebPage(const std::string& url) const;
     // The URL in the panel's web page.

@@ -119,13 +119,13 @@ void SDKManager::closeTopScreen() {
     }
 }
 
-void SDKManager::showChangePasswordScreen(std::any parameter) {
-    services_.showScreen(ScreenTypes::kChangePassword, std::move(parameter));
+void SDKManager::showChangePasswordScreen(ScreenParameter parameter) {
+    services_.showScreen(ScreenType::changePassword, std::move(parameter));
 }
 
 void SDKManager::showBindPhoneScreen(const nlohmann::json& first,
                                      const std::optional<nlohmann::json>& second) {
-    services_.showScreen(ScreenTypes::kBindPhone,
+    services_.showScreen(ScreenType::bindPhone,
                          nlohmann::json::array({first, second.value_or("")}));
 }
 
@@ -133,9 +133,10 @@ void SDKManager::showWebPage(const std::string& url) {
     services_.showWebPage(url);
 }
 
-void SDKManager::showPayMethodScreen(std::any order, std::weak_ptr<PanelScreenDelegate> delegate) {
+void SDKManager::showPayMethodScreen(ScreenParameter order,
+                                     std::weak_ptr<PanelScreenDelegate> delegate) {
     if (auto screens = ManagerServices::screens()) {
-        screens->showScreen(ScreenTypes::kPayMethod, std::move(order), std::move(delegate));
+        screens->showScreen(ScreenType::payMethod, std::move(order), std::move(delegate));
     }
 }
 
@@ -145,12 +146,12 @@ void SDKManager::showPanelWebPage(const std::string& url) {
 
 void SDKManager::showPanelWebPageInDetachedWindow(const std::string& url) {
     if (auto screens = ManagerServices::screens()) {
-        screens->showScreenInDetachedWindow(ScreenTypes::kWebPage, url, weak_from_this());
+        screens->showScreenInDetachedWindow(ScreenType::webPage, url, weak_from_this());
     }
 }
 
-void SDKManager::showAccountCreatedScreen(std::any parameter) {
-    services_.showScreen(ScreenTypes::kAccountCreated, std::move(parameter));
+void SDKManager::showAccountCreatedScreen(ScreenParameter parameter) {
+    services_.showScreen(ScreenType::accountCreated, std::move(parameter));
 }
 
 // What the account screens ask.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -92,15 +91,15 @@ class SDKManager : public PanelScreenDelegate,
     // Screen openers. URL screens take the URL as a std::string parameter; the bind-phone
     // screen a JSON array of its two values; the account chooser a PhoneAccountModel.
     void closeTopScreen();
-    void showChangePasswordScreen(std::any parameter);
+    void showChangePasswordScreen(ScreenParameter parameter);
     // The second value becomes an empty text when absent.
     void showBindPhoneScreen(const nlohmann::json& first,
                              const std::optional<nlohmann::json>& second);
     void showWebPage(const std::string& url);
-    void showPayMethodScreen(std::any order, std::weak_ptr<PanelScreenDelegate> delegate);
+    void showPayMethodScreen(ScreenParameter order, std::weak_ptr<PanelScreenDelegate> delegate);
     void showPanelWebPage(const std::string& url);
     void showPanelWebPageInDetachedWindow(const std::string& url);
-    void showAccountCreatedScreen(std::any parameter);
+    void showAccountCreatedScreen(ScreenParameter parameter);
 
     // What the account screens ask.
     bool supports(Operation operation) const override;

@@ -61,8 +61,11 @@ TEST_F(SDKFacadeTest, LoginLogoutPayAndRoleReportDoNothingWhileTheSDKIsDisabled)
           "hide HUD in app window"}},
         {"pay",
          [] {
-             SDKFacade::payWithOrderNumber("order-1", "gem.pack", "6.00", "Gems", "12", "order-1",
-                                           "r-1", "Hero", "30");
+             PayRequest request;
+             request.gameOrderNumber = "order-1";
+             request.productId = "gem.pack";
+             request.price = "6.00";
+             SDKFacade::payWithRequest(request);
          },
          {"host pay NO"}},
         {"role report",

@@ -66,7 +66,7 @@ class PanelScreenUiTest : public UiTest {
     std::shared_ptr<FieldPanel> openPanel(double fieldTop = 60) {
         auto panel = std::make_shared<FieldPanel>(fieldTop);
         ScreenRouter::registerScreen(ScreenType::loginHome, [panel] { return panel; });
-        ScreenRouter::showScreenWithType(0, delegate);
+        ScreenRouter::showScreenWithType(ScreenType::loginHome, delegate);
         driver.runUntilIdle();
         return panel;
     }
@@ -77,7 +77,9 @@ class PanelScreenUiTest : public UiTest {
 
 TEST_F(PanelScreenUiTest, EveryTypeWithAScreenOpensItAndOtherTypesOpenNothing) {
     for (unsigned type = 0; type <= 8; ++type) {
-        EXPECT_EQ(ScreenRouter::screenWithType(type, {}, delegate), nullptr) << type;
+        EXPECT_EQ(ScreenRouter::screenWithType(static_cast<ScreenType>(type), {}, delegate),
+                  nullptr)
+            << type;
     }
     for (unsigned type = 0; type <= 8; ++type) {
         ScreenRouter::registerScreen(static_cast<ScreenType>(type), [type] {
@@ -87,30 +89,33 @@ TEST_F(PanelScreenUiTest, EveryTypeWithAScreenOpensItAndOtherTypesOpenNothing) {
         });
     }
     for (unsigned type = 0; type <= 8; ++type) {
-        auto navigation = ScreenRouter::screenWithType(type, std::string("input"), delegate);
+        auto navigation = ScreenRouter::screenWithType(static_cast<ScreenType>(type),
+                                                       std::string("input"), delegate);
         ASSERT_NE(navigation, nullptr) << type;
         ASSERT_EQ(navigation->viewControllers().size(), 1u);
         auto* panel = dynamic_cast<FieldPanel*>(navigation->topViewController());
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->title(), std::to_string(type));
         EXPECT_EQ(panel->delegate().lock(), delegate);
-        EXPECT_EQ(std::any_cast<std::string>(panel->parameter()), "input");
+        EXPECT_EQ(std::get<std::string>(panel->parameter()), "input");
     }
     for (unsigned unknown : {9u, 10u, 1000u}) {
-        EXPECT_EQ(ScreenRouter::screenWithType(unknown, {}, delegate), nullptr) << unknown;
-        ScreenRouter::showScreenWithType(unknown, delegate);
+        EXPECT_EQ(ScreenRouter::screenWithType(static_cast<ScreenType>(unknown), {}, delegate),
+                  nullptr)
+            << unknown;
+        ScreenRouter::showScreenWithType(static_cast<ScreenType>(unknown), delegate);
     }
     driver.runUntilIdle();
     EXPECT_EQ(UIManager::shared().windowCount(), 0u);
 
-    ScreenRouter::showScreenWithType(3, delegate);
+    ScreenRouter::showScreenWithType(ScreenType::fullScreenWeb, delegate);
     driver.runUntilIdle();
     ASSERT_EQ(UIManager::shared().windowCount(), 1u);
     auto* shown = dynamic_cast<SDKNavigationController*>(
         UIManager::shared().topWindow()->rootViewController().get());
     ASSERT_NE(shown, nullptr);
     auto* panel = dynamic_cast<BasePanelViewController*>(shown->topViewController());
-    EXPECT_FALSE(panel->parameter().has_value());
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(panel->parameter()));
 }
 
 TEST_F(PanelScreenUiTest, ThePanelSitsCentredWithTheBackButtonOnlyOnPushedScreens) {
@@ -163,7 +168,7 @@ TEST_F(PanelScreenUiTest, TheCloseButtonOfADetachedScreenClosesThatScreen) {
     auto stacked = openPanel();
     auto detached = std::make_shared<FieldPanel>();
     ScreenRouter::registerScreen(ScreenType::webPage, [detached] { return detached; });
-    ScreenRouter::showScreenInDetachedWindowWithType(6, {}, delegate);
+    ScreenRouter::showScreenInDetachedWindowWithType(ScreenType::webPage, {}, delegate);
     driver.runUntilIdle();
     ASSERT_EQ(UIManager::shared().detachedWindowCount(), 1u);
 
