@@ -13,46 +13,42 @@ InitStartGate::InitStartGate(NetworkMonitor& network, Preparation prepare)
     : network_(network), prepare_(std::move(prepare)) {}
 
 void InitStartGate::start(std::function<void()> ready) {
-    if (state_) {
+    if (started_) {
         return;
     }
-    state_ = std::make_shared<State>();
-    state_->ready = std::move(ready);
-    std::weak_ptr<State> weak = state_;
+    started_ = true;
+    ready_ = std::move(ready);
     NetworkMonitor& network = network_;
-    network_.startMonitoring([weak, &network](bool reachable) {
+    // Every report is logged, also one that comes after the gate is gone.
+    network_.startMonitoring([this, gate = lifetime_.probe(), &network](bool reachable) {
         SDK_LOG(LogLevels::kInfo, SDKConfig::shared().strings().bootstrapLogText,
                 network.networkType());
-        auto state = weak.lock();
-        if (!state || !reachable || state->networkReady) {
+        if (!gate.ownerAlive() || !reachable || networkReady_) {
             return;
         }
-        state->networkReady = true;
-        openIfComplete(state);
+        networkReady_ = true;
+        openIfComplete();
     });
-    prepare_([weak] {
-        auto state = weak.lock();
-        if (!state || state->deviceInfoReady) {
+    prepare_(lifetime_.guard([this] {
+        if (deviceInfoReady_) {
             return;
         }
-        state->deviceInfoReady = true;
-        openIfComplete(state);
-    });
+        deviceInfoReady_ = true;
+        openIfComplete();
+    }));
 }
 
-void InitStartGate::openIfComplete(const std::shared_ptr<State>& state) {
-    if (!state->networkReady || !state->deviceInfoReady || !state->ready) {
+void InitStartGate::openIfComplete() {
+    if (!networkReady_ || !deviceInfoReady_ || !ready_) {
         return;
     }
-    std::weak_ptr<State> weak = state;
-    platform::MainLoop::shared().post([weak] {
-        auto alive = weak.lock();
-        if (alive && alive->ready) {
-            auto ready = std::move(alive->ready);
-            alive->ready = nullptr;
+    platform::MainLoop::shared().post(lifetime_.guard([this] {
+        if (ready_) {
+            auto ready = std::move(ready_);
+            ready_ = nullptr;
             ready();
         }
-    });
+    }));
 }
 
 }  // namespace sdk

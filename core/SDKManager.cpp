@@ -146,7 +146,7 @@ void SDKManager::showPanelWebPage(const std::string& url) {
 
 void SDKManager::showPanelWebPageInDetachedWindow(const std::string& url) {
     if (auto screens = ManagerServices::screens()) {
-        screens->showScreenInDetachedWindow(ScreenType::webPage, url, weak_from_this());
+        screens->showScreenInDetachedWindow(ScreenType::webPage, url, services_.screenDelegate);
     }
 }
 

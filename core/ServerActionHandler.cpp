@@ -114,16 +114,15 @@ void ServerActionHandler::promptUpdate(const NoticeModel& notice) {
         if (!notice.flag) {
             buttons.push_back(entryText(dialogs.updateLaterButtonTitle));
         }
-        std::weak_ptr<char> alive = alive_;
         presenter->showAlert(entryText(dialogs.updateTitle), entryText(notice.text),
-                             std::move(buttons), [this, alive, notice](int index) {
-                                 if (index != 0 || alive.expired()) {
+                             std::move(buttons), lifetime_.guard([this, notice](int index) {
+                                 if (index != 0) {
                                      return;
                                  }
                                  // The prompt comes back until the app is updated.
                                  promptUpdate(notice);
                                  manager_.openLink(entryText(notice.targetURL));
-                             });
+                             }));
     });
 }
 
@@ -152,12 +151,7 @@ void ServerActionHandler::startPush(const NoticeModel& /*notice*/) {
 }
 
 void ServerActionHandler::afterAlertDelay(std::function<void()> task) {
-    std::weak_ptr<char> alive = alive_;
-    platform::MainLoop::shared().postAfter(kAlertDelay, [alive, task = std::move(task)] {
-        if (!alive.expired()) {
-            task();
-        }
-    });
+    platform::MainLoop::shared().postAfter(kAlertDelay, lifetime_.guard(std::move(task)));
 }
 
 void ServerActionHandler::endProcess(int status) {

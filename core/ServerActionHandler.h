@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/config/NoticeModel.h"
+#include "platform/runtime/LifetimeGuard.h"
 
 namespace sdk {
 
@@ -57,7 +58,7 @@ class ServerActionHandler {
 
     SDKManager& manager_;
     Terminator terminator_ = &ServerActionHandler::endProcess;
-    std::shared_ptr<char> alive_ = std::make_shared<char>();
+    platform::LifetimeGuard lifetime_;
 };
 
 }  // namespace sdk
