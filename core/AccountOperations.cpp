@@ -17,6 +17,7 @@
 #include "foundation/encoding/Digest.h"
 #include "foundation/logging/SDKLogger.h"
 #include "platform/runtime/JsonLookup.h"
+#include "platform/runtime/MainLoop.h"
 
 namespace sdk {
 
@@ -53,7 +54,9 @@ AccountOperations::AccountOperations(SDKConfig& config, SessionStore& sessions, 
       sessions_(sessions),
       api_(api),
       services_(services),
-      loginSucceeded_(std::move(loginSucceeded)) {}
+      loginSucceeded_(std::move(loginSucceeded)) {
+    platform::assertMainThread();
+}
 
 bool AccountOperations::supports(Operation operation) {
     switch (operation) {
@@ -103,6 +106,7 @@ AccountOperations::ScreenLogin AccountOperations::screenLogin(
 }
 
 void AccountOperations::guestLogin(Completion completion) {
+    platform::assertMainThread();
     ScreenLogin blocks =
         screenLogin(config_.dialogTexts().notLoggedInMessage, std::move(completion));
     api_.guestLogin(std::move(blocks.success), std::move(blocks.failure));
@@ -110,6 +114,7 @@ void AccountOperations::guestLogin(Completion completion) {
 
 void AccountOperations::loginWithAccount(const std::string& account, const std::string& password,
                                          Completion completion) {
+    platform::assertMainThread();
     ScreenLogin blocks =
         screenLogin(config_.dialogTexts().notLoggedInMessage, std::move(completion));
     api_.loginWithAccount(account, passwordDigest(password), std::move(blocks.success),
@@ -118,6 +123,7 @@ void AccountOperations::loginWithAccount(const std::string& account, const std::
 
 void AccountOperations::registerAccount(const std::string& account, const std::string& password,
                                         Completion completion) {
+    platform::assertMainThread();
     ScreenLogin blocks =
         screenLogin(config_.dialogTexts().registerFailedTitle, std::move(completion));
     api_.registerAccount(account, passwordDigest(password), std::move(blocks.success),
@@ -126,6 +132,7 @@ void AccountOperations::registerAccount(const std::string& account, const std::s
 
 void AccountOperations::loginWithSavedAccount(const std::string& accountName,
                                               Completion completion) {
+    platform::assertMainThread();
     auto saved = sessions_.savedAccountWithName(accountName);
     if (!saved) {
         SDK_LOG(LogLevels::kInfo, config_.strings().loginLogText6, accountName);
@@ -145,6 +152,7 @@ void AccountOperations::loginWithSavedAccount(const std::string& accountName,
 }
 
 void AccountOperations::removeSavedAccount(const std::string& accountName, Completion completion) {
+    platform::assertMainThread();
     sessions_.removeSavedAccountWithName(accountName);
     if (sessions_.savedAccounts().empty()) {
         if (auto screens = ManagerServices::screens()) {
@@ -157,6 +165,7 @@ void AccountOperations::removeSavedAccount(const std::string& accountName, Compl
 
 void AccountOperations::sendCode(const std::string& codeType, const std::string& phone,
                                  const std::string& areaCode, Completion completion) {
+    platform::assertMainThread();
     api_.sendCode(
         codeType, phone, areaCode, [completion](nlohmann::json) { complete(completion, true); },
         alertingFailure(config_.dialogTexts().alertTitle, completion, false));
@@ -164,6 +173,7 @@ void AccountOperations::sendCode(const std::string& codeType, const std::string&
 
 void AccountOperations::loginWithPhone(const std::string& phone, const std::string& code,
                                        const std::string& areaCode, Completion completion) {
+    platform::assertMainThread();
     ScreenLogin blocks = screenLogin(config_.dialogTexts().notLoggedInMessage, completion);
     api_.phoneLogin(
         phone, code, areaCode, std::nullopt,
@@ -189,11 +199,12 @@ void AccountOperations::loginWithPhone(const std::string& phone, const std::stri
 
 void AccountOperations::loginWithPhoneAccountModel(const PhoneAccountModel& model,
                                                    const nlohmann::json& account) {
+    platform::assertMainThread();
     std::string accountName;
     if (account.is_string()) {
         accountName = account.get<std::string>();
     } else {
-        accountName = textAt(account, entryText(config_.strings().nameKey)).value_or("");
+        accountName = entryText(textAt(account, entryText(config_.strings().nameKey)));
     }
     ManagerServices::showLoading();
     ScreenLogin blocks = screenLogin(config_.dialogTexts().notLoggedInMessage, nullptr);
@@ -216,6 +227,7 @@ void AccountOperations::loginWithPhoneAccountModel(const PhoneAccountModel& mode
 void AccountOperations::resetPassword(const std::string& phone, const std::string& code,
                                       const std::string& areaCode, const std::string& password,
                                       Completion completion) {
+    platform::assertMainThread();
     api_.resetPassword(
         phone, code, areaCode, passwordDigest(password),
         [this, probe = lifetime_.probe(), completion](nlohmann::json response) {
@@ -232,6 +244,7 @@ void AccountOperations::resetPassword(const std::string& phone, const std::strin
 
 void AccountOperations::changePassword(const std::string& oldPassword,
                                        const std::string& newPassword, Completion completion) {
+    platform::assertMainThread();
     api_.changePassword(
         passwordDigest(oldPassword), passwordDigest(newPassword),
         [completion](nlohmann::json) { complete(completion, true); },
@@ -240,6 +253,7 @@ void AccountOperations::changePassword(const std::string& oldPassword,
 
 void AccountOperations::bindPhone(const std::string& phone, const std::string& code,
                                   const std::string& areaCode, Completion completion) {
+    platform::assertMainThread();
     api_.bindPhone(
         phone, code, areaCode, [completion](nlohmann::json) { complete(completion, true); },
         alertingFailure(config_.dialogTexts().alertTitle, completion, false));
@@ -248,6 +262,7 @@ void AccountOperations::bindPhone(const std::string& phone, const std::string& c
 void AccountOperations::handleWebViewAction(platform::web::WebView& webView,
                                             const std::string& action,
                                             const nlohmann::json& parameters) {
+    platform::assertMainThread();
     if (auto bridge = ManagerServices::webBridge()) {
         bridge->handle(&webView, action, parameters);
     }

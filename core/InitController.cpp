@@ -19,12 +19,14 @@ namespace sdk {
 InitController::InitController(SDKConfig& config, APIClient& api, const ManagerServices& services,
                                std::function<void()> resumeLogin)
     : config_(config), api_(api), services_(services), resumeLogin_(std::move(resumeLogin)) {
+    platform::assertMainThread();
     initObserver_ = platform::NotificationCenter::shared().addObserver(
         SDKContext::sdkInitFinishedNotification(),
         lifetime_.guard([this](const nlohmann::json& object) { handleInitNotification(object); }));
 }
 
 void InitController::start(NetworkMonitor& network, InitStartGate::Preparation prepareDeviceInfo) {
+    platform::assertMainThread();
     if (startGate_) {
         return;
     }
@@ -54,6 +56,7 @@ void InitController::handleInitNotification(const nlohmann::json& object) {
 }
 
 void InitController::requestSDKInit() {
+    platform::assertMainThread();
     if (config_.initState() != InitState::idle) {
         SDK_LOG(LogLevels::kInfo, config_.strings().initRequestLogText1,
                 stateNumber(config_.initState()));
@@ -75,6 +78,7 @@ void InitController::finishInit(const nlohmann::json& response) {
 }
 
 void InitController::handleInitFailure(const platform::Error& error) {
+    platform::assertMainThread();
     config_.setInitState(InitState::idle);
     const std::string message = errorMessage(config_, error);
     SDK_LOG(LogLevels::kInfo, config_.strings().initFailureLogText, message);

@@ -10,9 +10,12 @@
 namespace sdk {
 
 InitStartGate::InitStartGate(NetworkMonitor& network, Preparation prepare)
-    : network_(network), prepare_(std::move(prepare)) {}
+    : network_(network), prepare_(std::move(prepare)) {
+    platform::assertMainThread();
+}
 
 void InitStartGate::start(std::function<void()> ready) {
+    platform::assertMainThread();
     if (started_) {
         return;
     }

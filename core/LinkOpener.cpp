@@ -16,6 +16,7 @@
 #include "foundation/config/SDKConfig.h"
 #include "foundation/logging/SDKLogger.h"
 #include "platform/runtime/JsonLookup.h"
+#include "platform/runtime/MainLoop.h"
 
 namespace sdk {
 namespace {
@@ -69,10 +70,13 @@ struct LinkParts {
 }  // namespace
 
 LinkOpener::LinkOpener(SDKConfig& config, const ManagerServices& services)
-    : config_(config), services_(services) {}
+    : config_(config), services_(services) {
+    platform::assertMainThread();
+}
 
 void LinkOpener::didFinishLaunching(const nlohmann::json& launchOptions,
                                     const nlohmann::json& connectionOptions) {
+    platform::assertMainThread();
     if (auto url = platform::textAt(launchOptions, kLaunchURLKey)) {
         config_.setLaunchURLString(std::move(url));
     }
@@ -89,6 +93,7 @@ void LinkOpener::didFinishLaunching(const nlohmann::json& launchOptions,
 
 bool LinkOpener::handleOpenURL(const std::string& url, const nlohmann::json& options,
                                const nlohmann::json& urlContexts) const {
+    platform::assertMainThread();
     std::optional<std::string> logged;
     if (!options.is_null()) {
         logged = url;
@@ -122,6 +127,7 @@ bool LinkOpener::handleSDKSchemeURL(const std::string& url) const {
 }
 
 void LinkOpener::openLink(const std::string& url) const {
+    platform::assertMainThread();
     if (isEmptyText(url) || handleSDKSchemeURL(url)) {
         return;
     }
@@ -129,6 +135,7 @@ void LinkOpener::openLink(const std::string& url) const {
 }
 
 void LinkOpener::showLinkPageWithParameter(const std::string& parameter) const {
+    platform::assertMainThread();
     if (config_.loginState() != LoginState::loggedIn) {
         return;
     }

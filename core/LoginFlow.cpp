@@ -25,9 +25,12 @@ namespace sdk {
 
 LoginFlow::LoginFlow(SDKConfig& config, SessionStore& sessions, APIClient& api,
                      const ManagerServices& services)
-    : config_(config), sessions_(sessions), api_(api), services_(services) {}
+    : config_(config), sessions_(sessions), api_(api), services_(services) {
+    platform::assertMainThread();
+}
 
 void LoginFlow::login() {
+    platform::assertMainThread();
     const auto& strings = config_.strings();
     switch (config_.loginState()) {
         case LoginState::inProgress:
@@ -54,6 +57,7 @@ void LoginFlow::login() {
 }
 
 void LoginFlow::autoLogin() {
+    platform::assertMainThread();
     if (sessions_.currentUser()) {
         tokenLogin();
         return;
@@ -111,6 +115,7 @@ bool LoginFlow::isRejection(const platform::Error& error) const {
 }
 
 void LoginFlow::handleLoginSuccess(const nlohmann::json& response) {
+    platform::assertMainThread();
     if (auto screens = ManagerServices::screens()) {
         screens->closeAllScreens();
     }
@@ -146,6 +151,7 @@ void LoginFlow::handleLoginSuccess(const nlohmann::json& response) {
 }
 
 void LoginFlow::resetLoginStateIfNotLoggedIn() {
+    platform::assertMainThread();
     if (config_.loginState() != LoginState::loggedIn) {
         config_.setLoginState(LoginState::none);
     }
@@ -160,6 +166,7 @@ void LoginFlow::tellGameOfLogin() const {
 }
 
 void LoginFlow::logout() {
+    platform::assertMainThread();
     SDK_LOG(LogLevels::kInfo, config_.strings().logoutLogText);
     if (auto feedback = ManagerServices::feedback()) {
         feedback->showLoadingInAppWindow();
@@ -194,6 +201,7 @@ void LoginFlow::finishLogout() {
 }
 
 void LoginFlow::submitRoleInfo(const RoleInfo& role) {
+    platform::assertMainThread();
     const auto& strings = config_.strings();
     SDK_LOG(LogLevels::kInfo, strings.roleInfoLogText);
     if (config_.loginState() != LoginState::loggedIn) {

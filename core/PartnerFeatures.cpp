@@ -8,24 +8,30 @@
 #include "core/session/SessionStore.h"
 #include "foundation/config/ConfigEntry.h"
 #include "foundation/config/SDKConfig.h"
+#include "platform/runtime/MainLoop.h"
 
 namespace sdk {
 
 PartnerFeatures::PartnerFeatures(const SDKConfig& config, SessionStore& sessions)
-    : config_(config), sessions_(sessions) {}
+    : config_(config), sessions_(sessions) {
+    platform::assertMainThread();
+}
 
 bool PartnerFeatures::isFacebookBound() const {
+    platform::assertMainThread();
     auto user = sessions_.currentUser();
     return user && user->facebookBound;
 }
 
 bool PartnerFeatures::isVKBound() const {
+    platform::assertMainThread();
     auto user = sessions_.currentUser();
     return user && user->vkBound;
 }
 
 void PartnerFeatures::trackEvent(PartnerServices::Tracker tracker, const std::string& name,
                                  const nlohmann::json& params) {
+    platform::assertMainThread();
     if (auto partners = ManagerServices::partners()) {
         partners->trackEvent(tracker, name, params);
     }
@@ -33,6 +39,7 @@ void PartnerFeatures::trackEvent(PartnerServices::Tracker tracker, const std::st
 
 void PartnerFeatures::showRewardedAd(const std::optional<std::string>& customData,
                                      PartnerServices::AdCompletion completion) const {
+    platform::assertMainThread();
     const auto& strings = config_.strings();
     auto user = sessions_.currentUser();
     const nlohmann::json data{

@@ -10,13 +10,17 @@
 #include "foundation/config/EmptyValue.h"
 #include "foundation/config/SDKConfig.h"
 #include "foundation/logging/SDKLogger.h"
+#include "platform/runtime/MainLoop.h"
 
 namespace sdk {
 
 PurchaseOutcomes::PurchaseOutcomes(const SDKConfig& config, const ManagerServices& services)
-    : config_(config), services_(services) {}
+    : config_(config), services_(services) {
+    platform::assertMainThread();
+}
 
 void PurchaseOutcomes::pay(const PayRequest& request, bool fromWebPage) const {
+    platform::assertMainThread();
     SDK_LOG(LogLevels::kInfo, config_.strings().payLogText);
     if (config_.loginState() != LoginState::loggedIn && !fromWebPage) {
         if (auto host = services_.hostDelegate()) {
@@ -52,6 +56,7 @@ void PurchaseOutcomes::tellGameOfPay(bool paid) const {
 }
 
 void PurchaseOutcomes::purchaseDidSucceed(const PayRequest& request) const {
+    platform::assertMainThread();
     SDK_LOG(LogLevels::kInfo, config_.strings().paySucceededLogText);
     ManagerServices::hideLoading();
     ManagerServices::showToast(config_.dialogTexts().webPayDoneButton,
@@ -64,6 +69,7 @@ void PurchaseOutcomes::purchaseDidSucceed(const PayRequest& request) const {
 }
 
 void PurchaseOutcomes::purchaseDidFail(const std::string& message) const {
+    platform::assertMainThread();
     ManagerServices::hideLoading();
     if (!isEmptyText(message)) {
         SDK_LOG(LogLevels::kInfo, config_.strings().payFailedLogFormat,
@@ -74,6 +80,7 @@ void PurchaseOutcomes::purchaseDidFail(const std::string& message) const {
 }
 
 void PurchaseOutcomes::purchaseDidCancel() const {
+    platform::assertMainThread();
     SDK_LOG(LogLevels::kInfo, config_.strings().payCancelledLogText);
     ManagerServices::hideLoading();
     ManagerServices::showToast(config_.dialogTexts().webPayCancelButton,
@@ -82,6 +89,7 @@ void PurchaseOutcomes::purchaseDidCancel() const {
 }
 
 void PurchaseOutcomes::clearPendingPurchases() {
+    platform::assertMainThread();
     if (auto flow = ManagerServices::purchaseFlow()) {
         flow->cleanUpPendingTransactions();
     }

@@ -11,6 +11,7 @@
 #include "foundation/config/SDKConfig.h"
 #include "foundation/device/AppInfo.h"
 #include "foundation/device/NetworkMonitor.h"
+#include "platform/runtime/MainLoop.h"
 
 namespace sdk {
 
@@ -42,6 +43,7 @@ SDKManager::SDKManager(SDKConfig& config, SessionStore& sessions, APIClient& api
       purchases_(config, services_),
       links_(config, services_),
       partners_(config, sessions) {
+    platform::assertMainThread();
     services_.runActions = [this](const nlohmann::json& response,
                                   std::function<void()> completion) {
         actions_.runActions(ServerActionHandler::noticesOfResponse(response), 0, completion);

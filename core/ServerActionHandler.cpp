@@ -27,7 +27,9 @@ enum ActionCode : long {
 
 }  // namespace
 
-ServerActionHandler::ServerActionHandler(SDKManager& manager) : manager_(manager) {}
+ServerActionHandler::ServerActionHandler(SDKManager& manager) : manager_(manager) {
+    platform::assertMainThread();
+}
 
 std::vector<NoticeModel> ServerActionHandler::noticesOfResponse(const nlohmann::json& response) {
     const std::string key = entryText(SDKConfig::shared().strings().actionListKey);
@@ -48,6 +50,7 @@ std::vector<NoticeModel> ServerActionHandler::noticesOfResponse(const nlohmann::
 
 void ServerActionHandler::runActions(const std::vector<NoticeModel>& notices, std::size_t index,
                                      const std::function<void()>& completion) {
+    platform::assertMainThread();
     for (std::size_t i = index; i < notices.size(); ++i) {
         runAction(notices[i]);
     }

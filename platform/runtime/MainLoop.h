@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -121,5 +122,11 @@ class MainLoop {
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// Stops a debug build at a call off the main thread into an object that is main-thread only;
+// a release build checks nothing.
+inline void assertMainThread() {
+    assert(MainLoop::shared().isMainThread());
+}
 
 }  // namespace platform

@@ -19,7 +19,6 @@ using testing::actionType;
 using testing::feature;
 using testing::key;
 using testing::serverPath;
-using testing::text;
 using testing::wire;
 
 class AccountOperationsIntegrationTest : public testing::LoginServerFixture {};

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/config/ConfigEntry.h"
 #include "foundation/encoding/Digest.h"
 #include "tests/core/LoginServerFixture.h"
 #include "tests/support/SharedBundle.h"
@@ -20,7 +21,6 @@ using testing::actionType;
 using testing::feature;
 using testing::key;
 using testing::serverPath;
-using testing::text;
 using testing::wire;
 
 RoleInfo role(std::string name) {
@@ -93,7 +93,7 @@ TEST_F(LoginFlowIntegrationTest, AutoLoginTakesTheBranchOfTheStoredUserAndTheSwi
                 } else if (stored == Stored::serverUnreachable) {
                     ASSERT_TRUE(runUntilJournalHas("login state 0"));
                     EXPECT_TRUE(ui.contains(
-                        "alert " + text(SDKConfig::shared().dialogTexts().notLoggedInMessage) +
+                        "alert " + entryText(SDKConfig::shared().dialogTexts().notLoggedInMessage) +
                         ": " +
                         errorMessage(SDKConfig::shared(), HTTPTransport::httpStatusError(503))))
                         << ::testing::PrintToString(ui.journal);
@@ -206,7 +206,7 @@ TEST_F(LoginFlowIntegrationTest, TheAnswersActionsRunBeforeStateThreeAndTheGameH
                   "login state 1", "login state 2", "hide HUD", "close all screens",
                   "screen 6 https://site/news", "screen 2 [true,\"\"]", "login state 3",
                   "screen 6 https://site/notice", "start store observer",
-                  "toast bottom " + text(SDKConfig::shared().dialogTexts().welcomeToastText),
+                  "toast bottom " + entryText(SDKConfig::shared().dialogTexts().welcomeToastText),
                   "show ball", hostLoginLine()}));
     // The purchase flow now reports to the manager.
     EXPECT_EQ(ui.purchases->delegate.lock().get(), static_cast<PurchaseFlowDelegate*>(&manager()));
@@ -215,8 +215,8 @@ TEST_F(LoginFlowIntegrationTest, TheAnswersActionsRunBeforeStateThreeAndTheGameH
 TEST_F(LoginFlowIntegrationTest, TheRoleReportAnswersTheGameOnlyWhenItWasSentOrRefused) {
     startManager(/*autoGuest=*/true);
     const std::string incomplete =
-        "alert " + text(SDKConfig::shared().dialogTexts().alertTitle) + ": " +
-        text(SDKConfig::shared().dialogTexts().roleInfoIncompleteMessage);
+        "alert " + entryText(SDKConfig::shared().dialogTexts().alertTitle) + ": " +
+        entryText(SDKConfig::shared().dialogTexts().roleInfoIncompleteMessage);
 
     loginFlow().submitRoleInfo(role("Hero"));
     EXPECT_EQ(ui.journal, (std::vector<std::string>{"host role report NO"})) << "logged out";

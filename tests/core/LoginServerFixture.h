@@ -34,9 +34,6 @@ inline std::string feature(const char* property) {
 inline std::string actionType(long code) {
     return testsupport::WireConfig::actionType(code);
 }
-inline std::string text(const std::optional<std::string>& value) {
-    return value.value_or("");
-}
 
 class LoginServerFixture : public ::testing::Test {
   protected:

@@ -48,14 +48,14 @@ std::ostream& operator<<(std::ostream& out, const Fired& fired) {
 }
 
 TEST_F(MainLoopTest, TestClockFiresTimersInDeadlineOrder) {
-    struct Spec {
+    struct ScheduledTimer {
         std::string label;
         Duration delay;
         bool repeating = false;
     };
     struct Case {
         std::string name;
-        std::vector<Spec> timers;
+        std::vector<ScheduledTimer> timers;
         std::vector<Duration> advances;
         std::vector<Fired> expected;
     };
@@ -93,10 +93,10 @@ TEST_F(MainLoopTest, TestClockFiresTimersInDeadlineOrder) {
         start = loop.now();
         std::vector<Fired> fired;
         std::vector<Timer> timers;
-        for (const auto& spec : testCase.timers) {
-            auto record = [&, label = spec.label] { fired.push_back({label, elapsedMs()}); };
-            timers.push_back(spec.repeating ? loop.scheduleRepeating(spec.delay, record)
-                                            : loop.schedule(spec.delay, record));
+        for (const auto& timer : testCase.timers) {
+            auto record = [&, label = timer.label] { fired.push_back({label, elapsedMs()}); };
+            timers.push_back(timer.repeating ? loop.scheduleRepeating(timer.delay, record)
+                                             : loop.schedule(timer.delay, record));
         }
         for (Duration step : testCase.advances) {
             loop.advance(step);
