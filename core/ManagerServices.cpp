@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "core/interfaces/AlertPresenter.h"
 #include "core/interfaces/FloatingBallPresenter.h"
 #include "core/interfaces/HostBridgeDelegate.h"
@@ -86,6 +88,17 @@ void ManagerServices::showWebPage(const std::string& url) const {
 
 void ManagerServices::showPanelWebPage(const std::string& url) const {
     showScreen(ScreenType::webPage, url);
+}
+
+void ManagerServices::showPanelWebPageInDetachedWindow(const std::string& url) const {
+    if (auto presenter = screens()) {
+        presenter->showScreenInDetachedWindow(ScreenType::webPage, url, screenDelegate);
+    }
+}
+
+void ManagerServices::showBindPhoneScreen(const nlohmann::json& first,
+                                          const std::optional<nlohmann::json>& second) const {
+    showScreen(ScreenType::bindPhone, nlohmann::json::array({first, second.value_or("")}));
 }
 
 std::string errorMessage(const SDKConfig& config, const platform::Error& error) {

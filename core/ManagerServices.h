@@ -60,6 +60,11 @@ struct ManagerServices {
     void showWebPage(const std::string& url) const;
     // The URL in the panel's web page.
     void showPanelWebPage(const std::string& url) const;
+    // The panel's web page in a window apart from the stack of screens.
+    void showPanelWebPageInDetachedWindow(const std::string& url) const;
+    // The bind-phone screen with its two values; the second becomes an empty text when absent.
+    void showBindPhoneScreen(const nlohmann::json& first,
+                             const std::optional<nlohmann::json>& second) const;
 
     const SDKConfig& config;
     std::weak_ptr<HostBridgeDelegate> host;

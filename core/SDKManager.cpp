@@ -35,14 +35,14 @@ SDKManager::SDKManager(SDKConfig& config, SessionStore& sessions, APIClient& api
       sessions_(sessions),
       api_(api),
       services_(config),
-      actions_(*this),
       init_(config, api, services_, [this] { login_.login(); }),
       login_(config, sessions, api, services_),
       accounts_(config, sessions, api, services_,
                 [this](const nlohmann::json& response) { login_.handleLoginSuccess(response); }),
       purchases_(config, services_),
       links_(config, services_),
-      partners_(config, sessions) {
+      partners_(config, sessions),
+      actions_(config, services_, links_) {
     platform::assertMainThread();
     services_.runActions = [this](const nlohmann::json& response,
                                   std::function<void()> completion) {
@@ -127,8 +127,7 @@ void SDKManager::showChangePasswordScreen(ScreenParameter parameter) {
 
 void SDKManager::showBindPhoneScreen(const nlohmann::json& first,
                                      const std::optional<nlohmann::json>& second) {
-    services_.showScreen(ScreenType::bindPhone,
-                         nlohmann::json::array({first, second.value_or("")}));
+    services_.showBindPhoneScreen(first, second);
 }
 
 void SDKManager::showWebPage(const std::string& url) {
@@ -147,9 +146,7 @@ void SDKManager::showPanelWebPage(const std::string& url) {
 }
 
 void SDKManager::showPanelWebPageInDetachedWindow(const std::string& url) {
-    if (auto screens = ManagerServices::screens()) {
-        screens->showScreenInDetachedWindow(ScreenType::webPage, url, services_.screenDelegate);
-    }
+    services_.showPanelWebPageInDetachedWindow(url);
 }
 
 void SDKManager::showAccountCreatedScreen(ScreenParameter parameter) {

@@ -164,13 +164,13 @@ class SDKManager : public PanelScreenDelegate,
     APIClient& api_;
     // Declared before the parts, which hold it.
     ManagerServices services_;
-    ServerActionHandler actions_;
     InitController init_;
     LoginFlow login_;
     AccountOperations accounts_;
     PurchaseOutcomes purchases_;
     LinkOpener links_;
     PartnerFeatures partners_;
+    ServerActionHandler actions_;
 };
 
 }  // namespace sdk

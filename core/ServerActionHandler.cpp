@@ -5,7 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "core/SDKManager.h"
+#include "core/LinkOpener.h"
+#include "core/ManagerServices.h"
 #include "core/interfaces/AlertPresenter.h"
 #include "foundation/config/ConfigEntry.h"
 #include "foundation/config/SDKConfig.h"
@@ -27,7 +28,9 @@ enum ActionCode : long {
 
 }  // namespace
 
-ServerActionHandler::ServerActionHandler(SDKManager& manager) : manager_(manager) {
+ServerActionHandler::ServerActionHandler(SDKConfig& config, ManagerServices& services,
+                                         const LinkOpener& links)
+    : config_(config), services_(services), links_(links) {
     platform::assertMainThread();
 }
 
@@ -100,7 +103,7 @@ void ServerActionHandler::alertThenQuit(const NoticeModel& notice) {
             return;
         }
         presenter->showAlert(entryText(SDKConfig::shared().dialogTexts().alertTitle), message, {},
-                             [this](int) { terminator_(0); });
+                             lifetime_.guard([this](int) { terminator_(0); }));
     });
 }
 
@@ -124,7 +127,7 @@ void ServerActionHandler::promptUpdate(const NoticeModel& notice) {
                                  }
                                  // The prompt comes back until the app is updated.
                                  promptUpdate(notice);
-                                 manager_.openLink(entryText(notice.targetURL));
+                                 links_.openLink(entryText(notice.targetURL));
                              }));
     });
 }
@@ -132,20 +135,20 @@ void ServerActionHandler::promptUpdate(const NoticeModel& notice) {
 void ServerActionHandler::disableSDK(const NoticeModel& notice) {
     SDK_LOG(LogLevels::kDebug, SDKConfig::shared().strings().serverActionLogText2,
             entryText(notice.targetURL));
-    manager_.config().setSdkDisabled(true);
-    manager_.clearHostDelegate();
-    manager_.showPanelWebPageInDetachedWindow(entryText(notice.targetURL));
+    config_.setSdkDisabled(true);
+    services_.host.reset();
+    services_.showPanelWebPageInDetachedWindow(entryText(notice.targetURL));
 }
 
 void ServerActionHandler::showPage(const NoticeModel& notice) {
     SDK_LOG(LogLevels::kDebug, SDKConfig::shared().strings().serverActionLogText3,
             entryText(notice.targetURL));
-    manager_.showPanelWebPage(entryText(notice.targetURL));
+    services_.showPanelWebPage(entryText(notice.targetURL));
 }
 
 void ServerActionHandler::showBindPhone(const NoticeModel& notice) {
     SDK_LOG(LogLevels::kDebug, SDKConfig::shared().strings().serverActionLogText4, notice.flag);
-    manager_.showBindPhoneScreen(notice.flag, std::nullopt);
+    services_.showBindPhoneScreen(notice.flag, std::nullopt);
 }
 
 void ServerActionHandler::startPush(const NoticeModel& /*notice*/) {
