@@ -101,9 +101,18 @@ void GameAppDelegate::gamePayRequest(const std::string& json, const std::string&
     const nlohmann::json pay = dictionaryOf(json);
     char price[64];
     std::snprintf(price, sizeof price, "%.2f", amount);
-    SDKFacade::payWithOrderNumber(orderNumber, productId, price, textForm(pay, "ProductDesc"),
-                                  textForm(pay, "ZoneID"), orderNumber, textForm(pay, "RoleID"),
-                                  textForm(pay, "RoleName"), textForm(pay, "RoleLevel"));
+    PayRequest request;
+    request.gameOrderNumber = orderNumber;
+    request.productId = productId;
+    request.price = price;
+    request.productDescription = textForm(pay, "ProductDesc");
+    request.serverId = textForm(pay, "ZoneID");
+    // The game's order number travels back to it as the pass-through data.
+    request.extraData = orderNumber;
+    request.roleId = textForm(pay, "RoleID");
+    request.roleName = textForm(pay, "RoleName");
+    request.roleLevel = textForm(pay, "RoleLevel");
+    SDKFacade::payWithRequest(request);
 }
 
 void GameAppDelegate::gameSubmitRoleType1(const std::string& json) {

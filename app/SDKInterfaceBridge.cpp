@@ -36,12 +36,12 @@ void SDKInterfaceBridge::showAlert(const std::string& title, const std::string& 
     AlertView::showWithTitle(title, message, std::move(buttonTitles), std::move(completion));
 }
 
-void SDKInterfaceBridge::showScreen(unsigned type, std::any parameter,
+void SDKInterfaceBridge::showScreen(ScreenType type, ScreenParameter parameter,
                                     std::weak_ptr<PanelScreenDelegate> delegate) {
     ScreenRouter::showScreenWithType(type, std::move(parameter), std::move(delegate));
 }
 
-void SDKInterfaceBridge::showScreenInDetachedWindow(unsigned type, std::any parameter,
+void SDKInterfaceBridge::showScreenInDetachedWindow(ScreenType type, ScreenParameter parameter,
                                                     std::weak_ptr<PanelScreenDelegate> delegate) {
     ScreenRouter::showScreenInDetachedWindowWithType(type, std::move(parameter),
                                                      std::move(delegate));

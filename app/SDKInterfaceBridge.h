@@ -19,9 +19,9 @@ class SDKInterfaceBridge : public AlertPresenter, public ScreenPresenter, public
                    std::vector<std::string> buttonTitles,
                    AlertPresenter::Completion completion) override;
 
-    void showScreen(unsigned type, std::any parameter,
+    void showScreen(ScreenType type, ScreenParameter parameter,
                     std::weak_ptr<PanelScreenDelegate> delegate) override;
-    void showScreenInDetachedWindow(unsigned type, std::any parameter,
+    void showScreenInDetachedWindow(ScreenType type, ScreenParameter parameter,
                                     std::weak_ptr<PanelScreenDelegate> delegate) override;
     void closeTopScreen() override;
     void closeAllScreens() override;

@@ -64,7 +64,7 @@ struct Scene {
         platform::Application::shared().becomeActive();
         sdk::ScreenRouter::registerScreen(sdk::ScreenType::loginHome,
                                           [] { return std::make_shared<SamplePanel>(); });
-        sdk::ScreenRouter::showScreenWithType(0, {});
+        sdk::ScreenRouter::showScreenWithType(sdk::ScreenType::loginHome, {});
         driver.runUntilIdle();
         driver.render();
     }

@@ -10,49 +10,48 @@
 namespace sdk {
 
 InitStartGate::InitStartGate(NetworkMonitor& network, Preparation prepare)
-    : network_(network), prepare_(std::move(prepare)) {}
-
-void InitStartGate::start(std::function<void()> ready) {
-    if (state_) {
-        return;
-    }
-    state_ = std::make_shared<State>();
-    state_->ready = std::move(ready);
-    std::weak_ptr<State> weak = state_;
-    NetworkMonitor& network = network_;
-    network_.startMonitoring([weak, &network](bool reachable) {
-        SDK_LOG(LogLevels::kInfo, SDKConfig::shared().strings().bootstrapLogText,
-                network.networkType());
-        auto state = weak.lock();
-        if (!state || !reachable || state->networkReady) {
-            return;
-        }
-        state->networkReady = true;
-        openIfComplete(state);
-    });
-    prepare_([weak] {
-        auto state = weak.lock();
-        if (!state || state->deviceInfoReady) {
-            return;
-        }
-        state->deviceInfoReady = true;
-        openIfComplete(state);
-    });
+    : network_(network), prepare_(std::move(prepare)) {
+    platform::assertMainThread();
 }
 
-void InitStartGate::openIfComplete(const std::shared_ptr<State>& state) {
-    if (!state->networkReady || !state->deviceInfoReady || !state->ready) {
+void InitStartGate::start(std::function<void()> ready) {
+    platform::assertMainThread();
+    if (started_) {
         return;
     }
-    std::weak_ptr<State> weak = state;
-    platform::MainLoop::shared().post([weak] {
-        auto alive = weak.lock();
-        if (alive && alive->ready) {
-            auto ready = std::move(alive->ready);
-            alive->ready = nullptr;
+    started_ = true;
+    ready_ = std::move(ready);
+    NetworkMonitor& network = network_;
+    // Every report is logged, also one that comes after the gate is gone.
+    network_.startMonitoring([this, gate = lifetime_.probe(), &network](bool reachable) {
+        SDK_LOG(LogLevels::kInfo, SDKConfig::shared().strings().bootstrapLogText,
+                network.networkType());
+        if (!gate.ownerAlive() || !reachable || networkReady_) {
+            return;
+        }
+        networkReady_ = true;
+        openIfComplete();
+    });
+    prepare_(lifetime_.guard([this] {
+        if (deviceInfoReady_) {
+            return;
+        }
+        deviceInfoReady_ = true;
+        openIfComplete();
+    }));
+}
+
+void InitStartGate::openIfComplete() {
+    if (!networkReady_ || !deviceInfoReady_ || !ready_) {
+        return;
+    }
+    platform::MainLoop::shared().post(lifetime_.guard([this] {
+        if (ready_) {
+            auto ready = std::move(ready_);
+            ready_ = nullptr;
             ready();
         }
-    });
+    }));
 }
 
 }  // namespace sdk

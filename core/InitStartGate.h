@@ -1,7 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <memory>
+
+#include "platform/runtime/LifetimeGuard.h"
 
 namespace sdk {
 
@@ -21,22 +22,20 @@ class InitStartGate {
 
     // Starts watching the network and preparing; a second call does nothing.
     void start(std::function<void()> ready);
-    bool networkReady() const { return state_ && state_->networkReady; }
-    bool deviceInfoReady() const { return state_ && state_->deviceInfoReady; }
+    bool networkReady() const { return networkReady_; }
+    bool deviceInfoReady() const { return deviceInfoReady_; }
 
   private:
-    struct State {
-        bool networkReady = false;
-        bool deviceInfoReady = false;
-        std::function<void()> ready;
-    };
-
-    static void openIfComplete(const std::shared_ptr<State>& state);
+    void openIfComplete();
 
     NetworkMonitor& network_;
     Preparation prepare_;
-    // Reports after the gate is gone find it expired.
-    std::shared_ptr<State> state_;
+    bool started_ = false;
+    bool networkReady_ = false;
+    bool deviceInfoReady_ = false;
+    std::function<void()> ready_;
+    // Reports after the gate is gone do nothing.
+    platform::LifetimeGuard lifetime_;
 };
 
 }  // namespace sdk

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "core/SDKManager.h"
-#include "core/interfaces/PayRequest.h"
 #include "core/interfaces/RoleInfo.h"
 #include "foundation/config/SDKConfig.h"
 
@@ -32,25 +31,10 @@ void SDKFacade::logout() {
     }
 }
 
-void SDKFacade::payWithOrderNumber(const std::string& orderNumber, const std::string& productId,
-                                   const std::string& price, const std::string& productDescription,
-                                   const std::string& serverId, const std::string& extraData,
-                                   const std::string& roleId, const std::string& roleName,
-                                   const std::string& roleLevel) {
-    if (disabled()) {
-        return;
+void SDKFacade::payWithRequest(const PayRequest& request) {
+    if (!disabled()) {
+        SDKManager::shared().pay(request, false);
     }
-    PayRequest request;
-    request.gameOrderNumber = orderNumber;
-    request.productId = productId;
-    request.price = price;
-    request.productDescription = productDescription;
-    request.serverId = serverId;
-    request.extraData = extraData;
-    request.roleId = roleId;
-    request.roleName = roleName;
-    request.roleLevel = roleLevel;
-    SDKManager::shared().pay(request, false);
 }
 
 void SDKFacade::submitRoleInfo(const std::string& serverId, const std::string& serverName,

@@ -5,9 +5,10 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "core/interfaces/PartnerServices.h"
+#include "core/interfaces/PayRequest.h"
 
 namespace sdk {
 
@@ -23,11 +24,8 @@ class SDKFacade {
     static void setDelegate(std::weak_ptr<HostBridgeDelegate> delegate);
     static void login();
     static void logout();
-    static void payWithOrderNumber(const std::string& orderNumber, const std::string& productId,
-                                   const std::string& price, const std::string& productDescription,
-                                   const std::string& serverId, const std::string& extraData,
-                                   const std::string& roleId, const std::string& roleName,
-                                   const std::string& roleLevel);
+    // The game's pay; the purchase flow fills in the server's order number and currency.
+    static void payWithRequest(const PayRequest& request);
     static void submitRoleInfo(const std::string& serverId, const std::string& serverName,
                                const std::string& roleId, const std::string& roleName,
                                const std::string& roleLevel, const nlohmann::json& extra);

@@ -1,15 +1,19 @@
 #pragma once
 
-#include <any>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "core/InitStartGate.h"
+#include "core/AccountOperations.h"
+#include "core/InitController.h"
+#include "core/LinkOpener.h"
+#include "core/LoginFlow.h"
+#include "core/ManagerServices.h"
+#include "core/PartnerFeatures.h"
+#include "core/PurchaseOutcomes.h"
 #include "core/ServerActionHandler.h"
 #include "core/interfaces/PanelScreenDelegate.h"
 #include "core/interfaces/PartnerServices.h"
@@ -17,8 +21,6 @@
 #include "core/interfaces/PurchaseFlowDelegate.h"
 #include "core/interfaces/RoleInfo.h"
 #include "platform/runtime/Error.h"
-#include "platform/runtime/MainLoop.h"
-#include "platform/runtime/NotificationCenter.h"
 
 namespace sdk {
 
@@ -28,25 +30,15 @@ class NetworkMonitor;
 class SDKConfig;
 class SessionStore;
 
-// The SDK's central object: starts the SDK before the first screen, runs the init request and
-// the login state machine, does the account screens' work, answers the purchase flow, opens
-// links, and calls the game back through its host delegate. Init and login states live in
-// SDKConfig; each change is posted as a notification.
-//
-// Its methods are grouped by concern: start and init (SDKManagerInit.cpp), login and account
-// flows (SDKManagerLogin.cpp), pay, links and partner entries (SDKManagerEntries.cpp).
-// Main thread.
+// The one object the facade, the bridges and the screens talk to. It composes one part per
+// concern and hands each call to its part: the start and init (InitController), the login state
+// machine (LoginFlow), the account screens' work (AccountOperations), pay and the purchase
+// flow's outcomes (PurchaseOutcomes), links (LinkOpener) and the partner entries
+// (PartnerFeatures); the server's actions run in its ServerActionHandler. Main thread.
 class SDKManager : public PanelScreenDelegate,
                    public PurchaseFlowDelegate,
                    public std::enable_shared_from_this<SDKManager> {
   public:
-    // An init that failed without the configured retry code is sent again after this delay,
-    // doubling up to kMaxInitRetryDelay; a successful init starts over.
-    static constexpr std::chrono::milliseconds kFirstInitRetryDelay{2000};
-    static constexpr std::chrono::milliseconds kMaxInitRetryDelay{60000};
-    // From the SDK windows closed at logout to the game's logout callback.
-    static constexpr std::chrono::milliseconds kLogoutCallbackDelay{1000};
-
     // Over the process's configuration, session store and API client; lives for the process.
     static SDKManager& shared();
     // A manager over the given parts (tests make their own); it observes the init state from
@@ -60,6 +52,12 @@ class SDKManager : public PanelScreenDelegate,
     SDKConfig& config() const { return config_; }
     SessionStore& sessions() const { return sessions_; }
     ServerActionHandler& actionHandler() { return actions_; }
+    InitController& initController() { return init_; }
+    LoginFlow& loginFlow() { return login_; }
+    AccountOperations& accountOperations() { return accounts_; }
+    PurchaseOutcomes& purchaseOutcomes() { return purchases_; }
+    LinkOpener& links() { return links_; }
+    PartnerFeatures& partnerFeatures() { return partners_; }
 
     // Start and init.
 
@@ -67,17 +65,10 @@ class SDKManager : public PanelScreenDelegate,
     // then start() on the shared manager with the shared network monitor and the app
     // information's device preparation.
     static void bootstrap();
-    // Loads the tables, sets up logging, and sends the init request once the network is
-    // reachable and the device information is ready.
     void start(NetworkMonitor& network, InitStartGate::Preparation prepareDeviceInfo);
-    // Loads every configuration table now.
     static void warmUpConfig();
-    // Sends the init request unless one is running or done.
     void requestSDKInit();
     void handleInitFailure(const platform::Error& error);
-    // The delay before the next init after a failure without the retry code.
-    std::chrono::milliseconds nextInitRetryDelay() const { return initRetryDelay_; }
-    bool initRetryPending() const { return initRetryTimer_.isActive(); }
     // Either may be null.
     void didFinishLaunching(const nlohmann::json& launchOptions,
                             const nlohmann::json& connectionOptions);
@@ -86,8 +77,8 @@ class SDKManager : public PanelScreenDelegate,
 
     // The game.
     void setHostDelegate(std::weak_ptr<HostBridgeDelegate> delegate);
-    std::shared_ptr<HostBridgeDelegate> hostDelegate() const { return hostDelegate_.lock(); }
-    void clearHostDelegate() { hostDelegate_.reset(); }
+    std::shared_ptr<HostBridgeDelegate> hostDelegate() const { return services_.hostDelegate(); }
+    void clearHostDelegate() { services_.host.reset(); }
 
     // Login and account flows.
 
@@ -100,15 +91,15 @@ class SDKManager : public PanelScreenDelegate,
     // Screen openers. URL screens take the URL as a std::string parameter; the bind-phone
     // screen a JSON array of its two values; the account chooser a PhoneAccountModel.
     void closeTopScreen();
-    void showChangePasswordScreen(std::any parameter);
+    void showChangePasswordScreen(ScreenParameter parameter);
     // The second value becomes an empty text when absent.
     void showBindPhoneScreen(const nlohmann::json& first,
                              const std::optional<nlohmann::json>& second);
     void showWebPage(const std::string& url);
-    void showPayMethodScreen(std::any order, std::weak_ptr<PanelScreenDelegate> delegate);
+    void showPayMethodScreen(ScreenParameter order, std::weak_ptr<PanelScreenDelegate> delegate);
     void showPanelWebPage(const std::string& url);
     void showPanelWebPageInDetachedWindow(const std::string& url);
-    void showAccountCreatedScreen(std::any parameter);
+    void showAccountCreatedScreen(ScreenParameter parameter);
 
     // What the account screens ask.
     bool supports(Operation operation) const override;
@@ -136,6 +127,7 @@ class SDKManager : public PanelScreenDelegate,
     void accountChooserDidCancel() override {}
     void loginWithPhoneAccountModel(const PhoneAccountModel& model,
                                     const nlohmann::json& account) override;
+    void resetLoginStateIfNotLoggedIn() override;
 
     // Pay, links and partner entries.
 
@@ -144,9 +136,7 @@ class SDKManager : public PanelScreenDelegate,
     void purchaseDidFail(const std::string& message) override;
     void purchaseDidCancel() override;
     void openPayURL(const std::string& url) override;
-    // Links with the SDK's scheme go to the web bridge, others leave the app.
     void openLink(const std::string& url);
-    // Logged in only: the web portal's page for the parameter.
     void showLinkPageWithParameter(const std::string& parameter);
     void clearPendingPurchasesAndLogout();
     // The server's typed report and query.
@@ -155,13 +145,11 @@ class SDKManager : public PanelScreenDelegate,
     void queryWithType(const std::string& type, const nlohmann::json& value,
                        const nlohmann::json& item,
                        std::function<void(nlohmann::json, std::optional<std::string>)> completion);
-    // The stored user's partner flags; false without a stored user.
+    // The shared manager's partner entries.
     static bool isFacebookBound();
     static bool isVKBound();
     static void trackEvent(PartnerServices::Tracker tracker, const std::string& name,
                            const nlohmann::json& params);
-    // The ad gets the JSON text of the stored user's id and the custom data; the completion
-    // always runs (false without an ad service).
     static void showRewardedAd(const std::optional<std::string>& customData,
                                PartnerServices::AdCompletion completion);
 
@@ -169,40 +157,20 @@ class SDKManager : public PanelScreenDelegate,
     static std::string errorMessage(const platform::Error& error);
 
   private:
-    struct ScreenLogin;
-
     SDKManager(SDKConfig& config, SessionStore& sessions, APIClient& api);
-
-    void handleInitNotification(const nlohmann::json& object);
-    void finishInit(const nlohmann::json& response);
-    void scheduleInitRetry();
-    void tokenLogin();
-    void runGuestLogin();
-    void finishLogout();
-    // The server refused the call (as opposed to not being reached).
-    bool isRejection(const platform::Error& error) const;
-    void showAlert(const std::optional<std::string>& title, const std::string& message) const;
-    // The failure block of a screen's call: shows the error message under the title, then
-    // calls the completion with the result.
-    static std::function<void(platform::Error)> alertingFailure(std::weak_ptr<SDKManager> manager,
-                                                                std::optional<std::string> title,
-                                                                Completion completion,
-                                                                nlohmann::json result);
-    void hideLoading() const;
-    void showScreen(unsigned type, std::any parameter);
-    // Hands a URL of the SDK's scheme to the web bridge; false for any other URL.
-    bool handleSDKSchemeURL(const std::string& url) const;
-    std::weak_ptr<SDKManager> weakSelf() { return weak_from_this(); }
 
     SDKConfig& config_;
     SessionStore& sessions_;
     APIClient& api_;
-    std::weak_ptr<HostBridgeDelegate> hostDelegate_;
+    // Declared before the parts, which hold it.
+    ManagerServices services_;
+    InitController init_;
+    LoginFlow login_;
+    AccountOperations accounts_;
+    PurchaseOutcomes purchases_;
+    LinkOpener links_;
+    PartnerFeatures partners_;
     ServerActionHandler actions_;
-    platform::ObserverToken initObserver_;
-    std::unique_ptr<InitStartGate> startGate_;
-    platform::Timer initRetryTimer_;
-    std::chrono::milliseconds initRetryDelay_ = kFirstInitRetryDelay;
 };
 
 }  // namespace sdk

@@ -5,7 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "core/SDKManager.h"
+#include "core/LinkOpener.h"
+#include "core/ManagerServices.h"
 #include "core/interfaces/AlertPresenter.h"
 #include "foundation/config/ConfigEntry.h"
 #include "foundation/config/SDKConfig.h"
@@ -27,7 +28,11 @@ enum ActionCode : long {
 
 }  // namespace
 
-ServerActionHandler::ServerActionHandler(SDKManager& manager) : manager_(manager) {}
+ServerActionHandler::ServerActionHandler(SDKConfig& config, ManagerServices& services,
+                                         const LinkOpener& links)
+    : config_(config), services_(services), links_(links) {
+    platform::assertMainThread();
+}
 
 std::vector<NoticeModel> ServerActionHandler::noticesOfResponse(const nlohmann::json& response) {
     const std::string key = entryText(SDKConfig::shared().strings().actionListKey);
@@ -48,6 +53,7 @@ std::vector<NoticeModel> ServerActionHandler::noticesOfResponse(const nlohmann::
 
 void ServerActionHandler::runActions(const std::vector<NoticeModel>& notices, std::size_t index,
                                      const std::function<void()>& completion) {
+    platform::assertMainThread();
     for (std::size_t i = index; i < notices.size(); ++i) {
         runAction(notices[i]);
     }
@@ -97,7 +103,7 @@ void ServerActionHandler::alertThenQuit(const NoticeModel& notice) {
             return;
         }
         presenter->showAlert(entryText(SDKConfig::shared().dialogTexts().alertTitle), message, {},
-                             [this](int) { terminator_(0); });
+                             lifetime_.guard([this](int) { terminator_(0); }));
     });
 }
 
@@ -114,36 +120,35 @@ void ServerActionHandler::promptUpdate(const NoticeModel& notice) {
         if (!notice.flag) {
             buttons.push_back(entryText(dialogs.updateLaterButtonTitle));
         }
-        std::weak_ptr<char> alive = alive_;
         presenter->showAlert(entryText(dialogs.updateTitle), entryText(notice.text),
-                             std::move(buttons), [this, alive, notice](int index) {
-                                 if (index != 0 || alive.expired()) {
+                             std::move(buttons), lifetime_.guard([this, notice](int index) {
+                                 if (index != 0) {
                                      return;
                                  }
                                  // The prompt comes back until the app is updated.
                                  promptUpdate(notice);
-                                 manager_.openLink(entryText(notice.targetURL));
-                             });
+                                 links_.openLink(entryText(notice.targetURL));
+                             }));
     });
 }
 
 void ServerActionHandler::disableSDK(const NoticeModel& notice) {
     SDK_LOG(LogLevels::kDebug, SDKConfig::shared().strings().serverActionLogText2,
             entryText(notice.targetURL));
-    manager_.config().setSdkDisabled(true);
-    manager_.clearHostDelegate();
-    manager_.showPanelWebPageInDetachedWindow(entryText(notice.targetURL));
+    config_.setSdkDisabled(true);
+    services_.host.reset();
+    services_.showPanelWebPageInDetachedWindow(entryText(notice.targetURL));
 }
 
 void ServerActionHandler::showPage(const NoticeModel& notice) {
     SDK_LOG(LogLevels::kDebug, SDKConfig::shared().strings().serverActionLogText3,
             entryText(notice.targetURL));
-    manager_.showPanelWebPage(entryText(notice.targetURL));
+    services_.showPanelWebPage(entryText(notice.targetURL));
 }
 
 void ServerActionHandler::showBindPhone(const NoticeModel& notice) {
     SDK_LOG(LogLevels::kDebug, SDKConfig::shared().strings().serverActionLogText4, notice.flag);
-    manager_.showBindPhoneScreen(notice.flag, std::nullopt);
+    services_.showBindPhoneScreen(notice.flag, std::nullopt);
 }
 
 void ServerActionHandler::startPush(const NoticeModel& /*notice*/) {
@@ -152,12 +157,7 @@ void ServerActionHandler::startPush(const NoticeModel& /*notice*/) {
 }
 
 void ServerActionHandler::afterAlertDelay(std::function<void()> task) {
-    std::weak_ptr<char> alive = alive_;
-    platform::MainLoop::shared().postAfter(kAlertDelay, [alive, task = std::move(task)] {
-        if (!alive.expired()) {
-            task();
-        }
-    });
+    platform::MainLoop::shared().postAfter(kAlertDelay, lifetime_.guard(std::move(task)));
 }
 
 void ServerActionHandler::endProcess(int status) {

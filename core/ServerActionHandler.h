@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "foundation/config/NoticeModel.h"
+#include "platform/runtime/LifetimeGuard.h"
 
 namespace sdk {
 
-class SDKManager;
+class LinkOpener;
+class SDKConfig;
+struct ManagerServices;
 
 // Runs the server actions of an init or login answer: notices, the alert that ends the app,
 // update prompts, the kill switch, pages, the bind-phone screen and the push channel's start.
@@ -24,7 +27,8 @@ class ServerActionHandler {
     // Ends the process with the status; tests replace it.
     using Terminator = std::function<void(int status)>;
 
-    explicit ServerActionHandler(SDKManager& manager);
+    // Clears the services' host delegate when the server disables the SDK.
+    ServerActionHandler(SDKConfig& config, ManagerServices& services, const LinkOpener& links);
     ServerActionHandler(const ServerActionHandler&) = delete;
     ServerActionHandler& operator=(const ServerActionHandler&) = delete;
 
@@ -55,9 +59,11 @@ class ServerActionHandler {
     // Runs the task after kAlertDelay unless this handler is gone by then.
     void afterAlertDelay(std::function<void()> task);
 
-    SDKManager& manager_;
+    SDKConfig& config_;
+    ManagerServices& services_;
+    const LinkOpener& links_;
     Terminator terminator_ = &ServerActionHandler::endProcess;
-    std::shared_ptr<char> alive_ = std::make_shared<char>();
+    platform::LifetimeGuard lifetime_;
 };
 
 }  // namespace sdk

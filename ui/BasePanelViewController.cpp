@@ -104,8 +104,13 @@ void BasePanelViewController::backButtonTapped() {
 }
 
 void BasePanelViewController::closeButtonTapped() {
+    // Looked up first: closing the window may release this screen.
+    auto delegate = delegateFor(PanelScreenDelegate::Operation::resetLoginStateIfNotLoggedIn);
     UIManager::shared().closeWindowContaining(*view());
-    ThemeFactory::resetLoginStateIfNotLoggedIn();
+    // The login state is the core's to change.
+    if (delegate) {
+        delegate->resetLoginStateIfNotLoggedIn();
+    }
 }
 
 void BasePanelViewController::touchOutsidePanel(const platform::ui::Touch&) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <any>
 #include <memory>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/interfaces/PanelScreenDelegate.h"
+#include "core/interfaces/ScreenType.h"
 #include "platform/runtime/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "ui/SDKBaseViewController.h"
@@ -25,8 +25,8 @@ class BasePanelViewController : public SDKBaseViewController {
         delegate_ = std::move(delegate);
     }
     // The screen's input; what it holds depends on the screen.
-    const std::any& parameter() const { return parameter_; }
-    void setParameter(std::any parameter) { parameter_ = std::move(parameter); }
+    const ScreenParameter& parameter() const { return parameter_; }
+    void setParameter(ScreenParameter parameter) { parameter_ = std::move(parameter); }
 
     // Made on first use.
     platform::ui::Button& backButton();
@@ -54,7 +54,7 @@ class BasePanelViewController : public SDKBaseViewController {
     void endEditing();
 
     std::weak_ptr<PanelScreenDelegate> delegate_;
-    std::any parameter_;
+    ScreenParameter parameter_;
     std::shared_ptr<platform::ui::Button> backButton_;
     std::shared_ptr<platform::ui::Button> closeButton_;
     platform::ObserverToken keyboardShowToken_;

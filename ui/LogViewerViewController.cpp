@@ -178,20 +178,18 @@ void LogViewerViewController::buildBar() {
 }
 
 void LogViewerViewController::reloadLog() {
-    std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    model_.reload([weakSelf](std::string text) {
-        auto self = std::static_pointer_cast<LogViewerViewController>(weakSelf.lock());
-        if (!self || !self->textView_) {
+    model_.reload(lifetime_.guard([this](std::string text) {
+        if (!textView_) {
             return;
         }
-        platform::ui::TextView& shown = *self->textView_;
+        platform::ui::TextView& shown = *textView_;
         shown.setText(text);
-        self->view()->layoutIfNeeded();  // the text view's size decides where the end is
+        view()->layoutIfNeeded();  // the text view's size decides where the end is
         shown.layoutIfNeeded();
         const double end = shown.contentSize().height - shown.bounds().height();
         shown.setContentOffset({0, std::max(0.0, end)});
-        self->updateTitle();
-    });
+        updateTitle();
+    }));
 }
 
 void LogViewerViewController::updateTitle() {
@@ -218,17 +216,15 @@ void LogViewerViewController::chooseDate() {
         titles.push_back(choice.title);
     }
     titles.push_back(entryText(style.logViewerCancelTitle));
-    std::weak_ptr<ViewController> weakSelf = weak_from_this();
     AlertView::showWithTitle(
         entryText(style.logViewerChooseDateTitle), "", titles,
-        [weakSelf, choices = std::move(choices)](int index) {
-            auto self = std::static_pointer_cast<LogViewerViewController>(weakSelf.lock());
-            if (!self || index < 0 || static_cast<std::size_t>(index) >= choices.size()) {
+        lifetime_.guard([this, choices = std::move(choices)](int index) {
+            if (index < 0 || static_cast<std::size_t>(index) >= choices.size()) {
                 return;  // cancelled
             }
-            self->model_.setSelectedDate(choices[static_cast<std::size_t>(index)].day);
-            self->reloadLog();
-        });
+            model_.setSelectedDate(choices[static_cast<std::size_t>(index)].day);
+            reloadLog();
+        }));
 }
 
 void LogViewerViewController::shareLogs() {
@@ -248,26 +244,19 @@ void LogViewerViewController::shareLogs() {
         titles.push_back(file.title);
     }
     titles.push_back(entryText(style.logViewerCancelTitle));
-    std::weak_ptr<ViewController> weakSelf = weak_from_this();
     AlertView::showWithTitle(
         entryText(style.logViewerShareTitle), "", titles,
-        [weakSelf, files = std::move(files)](int index) {
-            auto self = std::static_pointer_cast<LogViewerViewController>(weakSelf.lock());
-            if (!self) {
-                return;
-            }
+        lifetime_.guard([this, files = std::move(files)](int index) {
             if (index == 0) {
-                self->model_.rawTextForSharing([weakSelf](std::string text) {
-                    auto viewer =
-                        std::static_pointer_cast<LogViewerViewController>(weakSelf.lock());
-                    if (viewer && !text.empty()) {
-                        viewer->share(std::move(text));
+                model_.rawTextForSharing(lifetime_.guard([this](std::string text) {
+                    if (!text.empty()) {
+                        share(std::move(text));
                     }
-                });
+                }));
             } else if (static_cast<std::size_t>(index) <= files.size()) {
-                self->shareFile(files[static_cast<std::size_t>(index) - 1].file);
+                shareFile(files[static_cast<std::size_t>(index) - 1].file);
             }
-        });
+        }));
 }
 
 void LogViewerViewController::shareFile(const std::filesystem::path& file) {

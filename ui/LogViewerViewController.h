@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "foundation/logging/LogViewerModel.h"
+#include "platform/runtime/LifetimeGuard.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
@@ -54,6 +55,8 @@ class LogViewerViewController : public platform::ui::ViewController {
     std::shared_ptr<platform::ui::TextView> textView_;
     std::shared_ptr<platform::ui::View> bar_;
     std::shared_ptr<platform::ui::Label> titleLabel_;
+    // The log reads and alerts answer later; they do nothing once the viewer is gone.
+    platform::LifetimeGuard lifetime_;
 };
 
 }  // namespace sdk

@@ -26,11 +26,12 @@ void ScreenRouter::registerScreen(ScreenType type, ScreenMaker maker) {
 }
 
 std::shared_ptr<SDKNavigationController> ScreenRouter::screenWithType(
-    unsigned type, std::any parameter, std::weak_ptr<PanelScreenDelegate> delegate) {
-    if (type >= kTypeCount || !makers()[type]) {
+    ScreenType type, ScreenParameter parameter, std::weak_ptr<PanelScreenDelegate> delegate) {
+    const auto index = static_cast<unsigned>(type);
+    if (index >= kTypeCount || !makers()[index]) {
         return nullptr;
     }
-    std::shared_ptr<BasePanelViewController> screen = makers()[type]();
+    std::shared_ptr<BasePanelViewController> screen = makers()[index]();
     if (!screen) {
         return nullptr;
     }
@@ -39,18 +40,19 @@ std::shared_ptr<SDKNavigationController> ScreenRouter::screenWithType(
     return std::make_shared<SDKNavigationController>(std::move(screen));
 }
 
-void ScreenRouter::showScreenWithType(unsigned type, std::any parameter,
+void ScreenRouter::showScreenWithType(ScreenType type, ScreenParameter parameter,
                                       std::weak_ptr<PanelScreenDelegate> delegate) {
     if (auto screen = screenWithType(type, std::move(parameter), std::move(delegate))) {
         UIManager::shared().showViewController(std::move(screen));
     }
 }
 
-void ScreenRouter::showScreenWithType(unsigned type, std::weak_ptr<PanelScreenDelegate> delegate) {
-    showScreenWithType(type, std::any{}, std::move(delegate));
+void ScreenRouter::showScreenWithType(ScreenType type,
+                                      std::weak_ptr<PanelScreenDelegate> delegate) {
+    showScreenWithType(type, ScreenParameter{}, std::move(delegate));
 }
 
-void ScreenRouter::showScreenInDetachedWindowWithType(unsigned type, std::any parameter,
+void ScreenRouter::showScreenInDetachedWindowWithType(ScreenType type, ScreenParameter parameter,
                                                       std::weak_ptr<PanelScreenDelegate> delegate) {
     if (auto screen = screenWithType(type, std::move(parameter), std::move(delegate))) {
         UIManager::shared().showViewControllerInDetachedWindow(std::move(screen));

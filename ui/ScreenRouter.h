@@ -1,29 +1,16 @@
 #pragma once
 
-#include <any>
 #include <functional>
 #include <memory>
 
 #include "core/interfaces/PanelScreenDelegate.h"
+#include "core/interfaces/ScreenType.h"
 #include "platform/ui/Window.h"
 #include "ui/SDKNavigationController.h"
 
 namespace sdk {
 
 class BasePanelViewController;
-
-// The numbers by which the other parts of the SDK open its screens.
-enum class ScreenType : unsigned {
-    loginHome = 0,
-    savedAccounts = 1,
-    bindPhone = 2,
-    fullScreenWeb = 3,
-    payMethod = 4,
-    changePassword = 5,
-    webPage = 6,
-    accountCreated = 7,
-    accountChooser = 8,
-};
 
 // Opens SDK screens by type: a new screen with its delegate and parameter, wrapped in an
 // SDKNavigationController, shown in a window of its own by the UI manager. Each screen's
@@ -39,11 +26,11 @@ class ScreenRouter {
 
     // Nothing for an unknown type or one without a screen.
     static std::shared_ptr<SDKNavigationController> screenWithType(
-        unsigned type, std::any parameter, std::weak_ptr<PanelScreenDelegate> delegate);
-    static void showScreenWithType(unsigned type, std::any parameter,
+        ScreenType type, ScreenParameter parameter, std::weak_ptr<PanelScreenDelegate> delegate);
+    static void showScreenWithType(ScreenType type, ScreenParameter parameter,
                                    std::weak_ptr<PanelScreenDelegate> delegate);
-    static void showScreenWithType(unsigned type, std::weak_ptr<PanelScreenDelegate> delegate);
-    static void showScreenInDetachedWindowWithType(unsigned type, std::any parameter,
+    static void showScreenWithType(ScreenType type, std::weak_ptr<PanelScreenDelegate> delegate);
+    static void showScreenInDetachedWindowWithType(ScreenType type, ScreenParameter parameter,
                                                    std::weak_ptr<PanelScreenDelegate> delegate);
 
     static platform::ui::Window* keyWindow();

@@ -363,13 +363,6 @@ bool ThemeFactory::isURLString(const std::string& text) {
     return std::regex_match(text, pattern);
 }
 
-void ThemeFactory::resetLoginStateIfNotLoggedIn() {
-    SDKConfig& config = SDKConfig::shared();
-    if (config.loginState() != 3) {
-        config.setLoginState(0);
-    }
-}
-
 std::optional<std::string> ThemeFactory::iconForLoginMethod(const std::string& methodId) {
     const auto& table = loginMethodIconTable();
     const auto found = table.find(methodId);

@@ -75,8 +75,6 @@ class ThemeFactory {
     static std::optional<std::string> secondDocumentURL();
     // Letters, "://", then no white space, as a whole.
     static bool isURLString(const std::string& text);
-    // Login state back to 0 unless the player is logged in (3).
-    static void resetLoginStateIfNotLoggedIn();
     // The icon image name of a login-method id.
     static std::optional<std::string> iconForLoginMethod(const std::string& methodId);
 

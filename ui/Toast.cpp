@@ -145,13 +145,9 @@ void Toast::showWithDuration(double duration) {
     });
 
     if (duration > 0) {
-        std::weak_ptr<View> weakSelf = weak_from_this();
+        // The timer is the toast's own: it cannot fire once the toast is gone.
         dismissTimer_ = platform::MainLoop::shared().schedule(
-            std::chrono::milliseconds(static_cast<long>(duration * 1000)), [weakSelf] {
-                if (auto self = weakSelf.lock()) {
-                    static_cast<Toast&>(*self).dismiss();
-                }
-            });
+            std::chrono::milliseconds(static_cast<long>(duration * 1000)), [this] { dismiss(); });
     }
 }
 

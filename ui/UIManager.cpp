@@ -44,7 +44,7 @@ void UIManager::showViewControllerInDetachedWindow(std::shared_ptr<ViewControlle
 }
 
 void UIManager::enqueueShow(std::shared_ptr<ViewController> controller, bool detached) {
-    PLATFORM_ASSERT_MAIN_THREAD();
+    platform::assertMainThread();
     if (!controller) {
         return;
     }
@@ -119,7 +119,7 @@ bool UIManager::takeAndClose(const Window* window) {
 }
 
 void UIManager::closeTopWindow() {
-    PLATFORM_ASSERT_MAIN_THREAD();
+    platform::assertMainThread();
     platform::MainLoop::shared().post([this] {
         if (windowStack_.empty()) {
             return;
@@ -131,7 +131,7 @@ void UIManager::closeTopWindow() {
 }
 
 void UIManager::closeWindowOfViewController(const ViewController* controller) {
-    PLATFORM_ASSERT_MAIN_THREAD();
+    platform::assertMainThread();
     platform::MainLoop::shared().post([this, controller] {
         std::erase_if(pending_, [controller](const PendingShow& show) {
             return show.controller.get() == controller;
@@ -160,7 +160,7 @@ void UIManager::closeWindowContaining(const platform::ui::View& view) {
 }
 
 void UIManager::closeAllWindows() {
-    PLATFORM_ASSERT_MAIN_THREAD();
+    platform::assertMainThread();
     platform::MainLoop::shared().post([this] {
         auto windows = std::move(windowStack_);
         windowStack_.clear();

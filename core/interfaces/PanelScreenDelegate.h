@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace platform::web {
 class WebView;
@@ -43,6 +43,7 @@ class PanelScreenDelegate {
         cancelPayment,
         accountChooserDidCancel,
         loginWithPhoneAccountModel,
+        resetLoginStateIfNotLoggedIn,
     };
 
     virtual ~PanelScreenDelegate() = default;
@@ -82,6 +83,8 @@ class PanelScreenDelegate {
     virtual void accountChooserDidCancel() {}
     virtual void loginWithPhoneAccountModel(const PhoneAccountModel&,
                                             const nlohmann::json& /*account*/) {}
+    // A panel closed: a login that has not finished is forgotten, so the game may ask again.
+    virtual void resetLoginStateIfNotLoggedIn() {}
 };
 
 }  // namespace sdk

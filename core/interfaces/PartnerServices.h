@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "core/interfaces/InstalledInterface.h"
 #include "core/interfaces/PayRequest.h"

@@ -52,7 +52,7 @@ std::string CommonParametersSource::deviceIdentifier() {
     if (!isEmptyText(advertising) && advertising != platform::AdvertisingIdentifier::zero) {
         return advertising;
     }
-    return platform::randomUuidString().value_or("");
+    return entryText(platform::randomUuidString());
 }
 
 void CommonParametersSource::setDeviceIdentifier(const std::string& identifier) {

@@ -1,5 +1,6 @@
 #include "core/session/DeviceInfoSource.h"
 
+#include "foundation/config/ConfigEntry.h"
 #include "foundation/config/SDKConfig.h"
 #include "foundation/device/AppInfo.h"
 #include "foundation/device/NetworkMonitor.h"
@@ -14,7 +15,7 @@ namespace {
 // locale's first.
 std::string preferredLanguage(const CoreStringTable& strings) {
     if (auto stored =
-            platform::UserDefaults::standard().getJson(strings.deviceInfoStoredKey.value_or(""))) {
+            platform::UserDefaults::standard().getJson(entryText(strings.deviceInfoStoredKey))) {
         if (stored->is_array() && !stored->empty() && stored->front().is_string()) {
             return stored->front().get<std::string>();
         }

@@ -70,14 +70,16 @@ std::string SDKConfig::baseURLHash() {
     return *baseURLHash_;
 }
 
-void SDKConfig::setInitState(State state) {
+void SDKConfig::setInitState(InitState state) {
     initState_ = state;
-    platform::NotificationCenter::shared().post(SDKContext::sdkInitFinishedNotification(), state);
+    platform::NotificationCenter::shared().post(SDKContext::sdkInitFinishedNotification(),
+                                                stateNumber(state));
 }
 
-void SDKConfig::setLoginState(State state) {
+void SDKConfig::setLoginState(LoginState state) {
     loginState_ = state;
-    platform::NotificationCenter::shared().post(SDKContext::loginFinishedNotification(), state);
+    platform::NotificationCenter::shared().post(SDKContext::loginFinishedNotification(),
+                                                stateNumber(state));
 }
 
 }  // namespace sdk

@@ -11,6 +11,7 @@
 #include "foundation/config/EndpointPaths.h"
 #include "foundation/config/FeatureSwitches.h"
 #include "foundation/config/InitConfigExtraInfo.h"
+#include "foundation/config/SDKStates.h"
 #include "foundation/config/ServerStrings.h"
 #include "platform/runtime/Error.h"
 
@@ -26,10 +27,6 @@ class BundleResourceLoader;
 // dialogTexts()), which log queues read as well: each is loaded exactly once under a once-flag.
 class SDKConfig {
   public:
-    // Init states: 0 idle, 1 init request running, 2 init done.
-    // Login states: 0 none, 1 requested by the game, 2 in progress, 3 logged in.
-    using State = unsigned long;
-
     static SDKConfig& shared();
 
     // A store whose tables come from the loader; nothing means BundleResourceLoader::shared(),
@@ -84,12 +81,13 @@ class SDKConfig {
     const std::optional<std::string>& sdkTag() const { return sdkTag_; }
     void setSdkTag(std::optional<std::string> tag) { sdkTag_ = std::move(tag); }
 
-    State initState() const { return initState_; }
-    State loginState() const { return loginState_; }
-    // Store the number, then post SDKContext's notification with the number as its object, on
-    // every set, also when the number does not change.
-    void setInitState(State state);
-    void setLoginState(State state);
+    // The core moves these states; everything else only reads them.
+    InitState initState() const { return initState_; }
+    LoginState loginState() const { return loginState_; }
+    // Store the state, then post SDKContext's notification with its number as the object, on
+    // every set, also when the state does not change.
+    void setInitState(InitState state);
+    void setLoginState(LoginState state);
 
     const std::optional<std::string>& baseURLOverride() const { return baseURLOverride_; }
     void setBaseURLOverride(std::optional<std::string> url) { baseURLOverride_ = std::move(url); }
@@ -118,8 +116,8 @@ class SDKConfig {
     std::optional<std::string> baseURLHash_;
     std::optional<std::string> launchURLString_;
     std::optional<std::string> sdkTag_;
-    State initState_ = 0;
-    State loginState_ = 0;
+    InitState initState_ = InitState::idle;
+    LoginState loginState_ = LoginState::none;
     std::optional<std::string> baseURLOverride_;
     std::optional<std::string> bundleIdentifierOverride_;
     std::optional<std::string> appVersionOverride_;

@@ -16,8 +16,8 @@ class SDKContext {
     // Posted on every login-state change, with the state number as the object.
     static const std::string& loginFinishedNotification();
 
-    static SDKConfig::State initState() { return SDKConfig::shared().initState(); }
-    static SDKConfig::State loginState() { return SDKConfig::shared().loginState(); }
+    static InitState initState() { return SDKConfig::shared().initState(); }
+    static LoginState loginState() { return SDKConfig::shared().loginState(); }
     // The SDK version the common parameters report (CoreStringTable::sdkVersionValue).
     static std::optional<std::string> sdkVersion();
 

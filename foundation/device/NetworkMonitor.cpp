@@ -37,7 +37,7 @@ NetworkMonitor::~NetworkMonitor() {
 }
 
 void NetworkMonitor::startMonitoring(Completion completion) {
-    PLATFORM_ASSERT_MAIN_THREAD();
+    platform::assertMainThread();
     if (current_) {
         current_->cancel();
         current_.reset();

@@ -50,7 +50,7 @@ TrackingPreparation& TrackingPreparation::shared() {
 }
 
 void TrackingPreparation::prepare(Completion completion) {
-    PLATFORM_ASSERT_MAIN_THREAD();
+    platform::assertMainThread();
     if (phase_ == Phase::Running) {
         log(&CoreStringTable::trackingPrepareLogText1);
         waiting_.push_back(std::move(completion));

@@ -13,7 +13,7 @@ Application& Application::shared() {
 }
 
 void Application::becomeActive() {
-    PLATFORM_ASSERT_MAIN_THREAD();
+    platform::assertMainThread();
     enterForeground();
     if (state_ == State::Inactive) {
         state_ = State::Active;
@@ -22,7 +22,7 @@ void Application::becomeActive() {
 }
 
 void Application::resignActive() {
-    PLATFORM_ASSERT_MAIN_THREAD();
+    platform::assertMainThread();
     if (state_ == State::Active) {
         // Observers still see the app active, as it is until they return.
         NotificationCenter::shared().post(willResignActiveNotification);
@@ -31,7 +31,7 @@ void Application::resignActive() {
 }
 
 void Application::enterBackground() {
-    PLATFORM_ASSERT_MAIN_THREAD();
+    platform::assertMainThread();
     resignActive();
     if (state_ == State::Inactive) {
         state_ = State::Background;
@@ -40,7 +40,7 @@ void Application::enterBackground() {
 }
 
 void Application::enterForeground() {
-    PLATFORM_ASSERT_MAIN_THREAD();
+    platform::assertMainThread();
     if (state_ == State::Background) {
         NotificationCenter::shared().post(willEnterForegroundNotification);
         state_ = State::Inactive;

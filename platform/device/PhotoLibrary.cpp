@@ -123,7 +123,7 @@ void PhotoLibrary::setPrompt(Prompt prompt) {
 }
 
 void PhotoLibrary::requestAuthorization(AuthorizationCompletion completion) {
-    PLATFORM_ASSERT_MAIN_THREAD();
+    platform::assertMainThread();
     auto reason = usageDescription();
     if (!reason) {
         // Asking without saying why is not allowed; the question is not shown.
@@ -150,7 +150,7 @@ void PhotoLibrary::requestAuthorization(AuthorizationCompletion completion) {
 }
 
 void PhotoLibrary::savePng(std::string png, SaveCompletion completion) {
-    PLATFORM_ASSERT_MAIN_THREAD();
+    platform::assertMainThread();
     const auto fail = [&completion](ErrorCode code, std::string message) {
         MainLoop::shared().post(
             [completion = std::move(completion), error = photoError(code, std::move(message))] {

@@ -29,7 +29,7 @@ TrackingAuthorization::Status TrackingAuthorization::status() const {
 }
 
 void TrackingAuthorization::requestAuthorization(Completion completion) {
-    PLATFORM_ASSERT_MAIN_THREAD();
+    platform::assertMainThread();
     PermissionDecision::Question question;
     if (prompt_) {
         question = [prompt = prompt_](PermissionDecision::Answer answer) {

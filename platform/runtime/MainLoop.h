@@ -123,7 +123,10 @@ class MainLoop {
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace platform
+// Stops a debug build at a call off the main thread into an object that is main-thread only;
+// a release build checks nothing.
+inline void assertMainThread() {
+    assert(MainLoop::shared().isMainThread());
+}
 
-// Stops a debug build at a call from another thread into an object that is main-thread only.
-#define PLATFORM_ASSERT_MAIN_THREAD() assert(::platform::MainLoop::shared().isMainThread())
+}  // namespace platform

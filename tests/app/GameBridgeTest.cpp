@@ -36,11 +36,11 @@ class GameBridgeTest : public ::testing::Test {
     void SetUp() override {
         velmora::HostResultBridge::setReceiver(&receiver);
         SDKConfig::shared().setSdkDisabled(false);
-        SDKConfig::shared().setLoginState(3);
+        SDKConfig::shared().setLoginState(LoginState::loggedIn);
     }
     void TearDown() override {
         velmora::HostResultBridge::setReceiver(nullptr);
-        SDKConfig::shared().setLoginState(0);
+        SDKConfig::shared().setLoginState(LoginState::none);
         platform::MainLoop::shared().runUntilIdle();
     }
 

@@ -76,21 +76,21 @@ TEST_F(SDKConfigTest, EveryStateSetPostsItsNumberAlsoWhenUnchanged) {
         center.addObserver(SDKContext::loginFinishedNotification(),
                            [&](const nlohmann::json& object) { loginPosts.push_back(object); });
 
-    config_.setInitState(2);
-    config_.setInitState(2);
-    config_.setLoginState(3);
+    config_.setInitState(InitState::done);
+    config_.setInitState(InitState::done);
+    config_.setLoginState(LoginState::loggedIn);
 
     EXPECT_EQ(initPosts, (std::vector<nlohmann::json>{2, 2}));
     EXPECT_EQ(loginPosts, (std::vector<nlohmann::json>{3}));
-    EXPECT_EQ(config_.initState(), 2u);
-    EXPECT_EQ(config_.loginState(), 3u);
+    EXPECT_EQ(config_.initState(), InitState::done);
+    EXPECT_EQ(config_.loginState(), LoginState::loggedIn);
     EXPECT_EQ(SDKContext::sdkInitFinishedNotification(), "SDKInitFinishedNotification");
     EXPECT_EQ(SDKContext::loginFinishedNotification(), "LoginFinishedNotification");
 }
 
 TEST_F(SDKConfigTest, BeforeTheInitResponseOnlyTheDefaultsStand) {
-    EXPECT_EQ(config_.initState(), 0u);
-    EXPECT_EQ(config_.loginState(), 0u);
+    EXPECT_EQ(config_.initState(), InitState::idle);
+    EXPECT_EQ(config_.loginState(), LoginState::none);
     EXPECT_TRUE(config_.hidesCloseButton());
     EXPECT_FALSE(config_.sdkDisabled());
     EXPECT_FALSE(config_.endpointPaths());

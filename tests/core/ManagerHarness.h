@@ -35,8 +35,8 @@ inline platform::NetworkPath pathWithStatus(platform::NetworkPath::Status status
 
 inline void resetSharedConfig() {
     SDKConfig& config = SDKConfig::shared();
-    config.setInitState(0);
-    config.setLoginState(0);
+    config.setInitState(InitState::idle);
+    config.setLoginState(LoginState::none);
     config.setSdkDisabled(false);
     config.setEndpointPaths(std::nullopt);
     config.setFeatureSwitches(FeatureSwitches{});

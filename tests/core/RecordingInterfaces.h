@@ -6,7 +6,6 @@
 // and in which order.
 
 #include <algorithm>
-#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,27 +28,29 @@ namespace sdk::testing {
 
 using Journal = std::vector<std::string>;
 
-inline std::string parameterText(const std::any& parameter) {
-    if (const auto* text = std::any_cast<std::string>(&parameter)) {
+inline std::string parameterText(const ScreenParameter& parameter) {
+    if (const auto* text = std::get_if<std::string>(&parameter)) {
         return " " + *text;
     }
-    if (const auto* json = std::any_cast<nlohmann::json>(&parameter)) {
+    if (const auto* json = std::get_if<nlohmann::json>(&parameter)) {
         return " " + json->dump();
     }
-    return parameter.has_value() ? " (value)" : "";
+    return std::holds_alternative<std::monostate>(parameter) ? "" : " (value)";
 }
 
 struct RecordingScreens : ScreenPresenter {
     explicit RecordingScreens(Journal& journal) : journal(journal) {}
-    void showScreen(unsigned type, std::any parameter,
+    void showScreen(ScreenType type, ScreenParameter parameter,
                     std::weak_ptr<PanelScreenDelegate> delegate) override {
-        journal.push_back("screen " + std::to_string(type) + parameterText(parameter));
+        journal.push_back("screen " + std::to_string(screenTypeNumber(type)) +
+                          parameterText(parameter));
         lastParameter = std::move(parameter);
         lastDelegate = std::move(delegate);
     }
-    void showScreenInDetachedWindow(unsigned type, std::any parameter,
+    void showScreenInDetachedWindow(ScreenType type, ScreenParameter parameter,
                                     std::weak_ptr<PanelScreenDelegate>) override {
-        journal.push_back("detached screen " + std::to_string(type) + parameterText(parameter));
+        journal.push_back("detached screen " + std::to_string(screenTypeNumber(type)) +
+                          parameterText(parameter));
     }
     void closeTopScreen() override { journal.push_back("close top screen"); }
     void closeAllScreens() override { journal.push_back("close all screens"); }
@@ -59,7 +60,7 @@ struct RecordingScreens : ScreenPresenter {
     }
 
     Journal& journal;
-    std::any lastParameter;
+    ScreenParameter lastParameter;
     std::weak_ptr<PanelScreenDelegate> lastDelegate;
 };
 

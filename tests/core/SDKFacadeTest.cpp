@@ -28,8 +28,8 @@ class SDKFacadeTest : public ::testing::Test {
     static void TearDownTestSuite() { delete container; }
     void SetUp() override {
         loop.useTestClock();
-        config.setInitState(0);
-        config.setLoginState(0);
+        config.setInitState(InitState::idle);
+        config.setLoginState(LoginState::none);
         config.setSdkDisabled(false);
         SDKFacade::setDelegate(ui.host);
         ui.recordStates();
@@ -61,8 +61,11 @@ TEST_F(SDKFacadeTest, LoginLogoutPayAndRoleReportDoNothingWhileTheSDKIsDisabled)
           "hide HUD in app window"}},
         {"pay",
          [] {
-             SDKFacade::payWithOrderNumber("order-1", "gem.pack", "6.00", "Gems", "12", "order-1",
-                                           "r-1", "Hero", "30");
+             PayRequest request;
+             request.gameOrderNumber = "order-1";
+             request.productId = "gem.pack";
+             request.price = "6.00";
+             SDKFacade::payWithRequest(request);
          },
          {"host pay NO"}},
         {"role report",
@@ -72,11 +75,11 @@ TEST_F(SDKFacadeTest, LoginLogoutPayAndRoleReportDoNothingWhileTheSDKIsDisabled)
     for (bool disabled : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (disabled ? " while disabled" : " while enabled"));
-            config.setLoginState(0);
+            config.setLoginState(LoginState::none);
             config.setSdkDisabled(disabled);
             ui.journal.clear();
             c.call();
-            loop.advance(SDKManager::kLogoutCallbackDelay);
+            loop.advance(LoginFlow::kLogoutCallbackDelay);
             loop.runUntilIdle();
             EXPECT_EQ(ui.journal, disabled ? std::vector<std::string>{} : c.whenEnabled);
         }

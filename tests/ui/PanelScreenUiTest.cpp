@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
-#include "foundation/config/SDKContext.h"
-#include "platform/runtime/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"
 #include "tests/ui/UiTestSupport.h"
@@ -45,6 +44,9 @@ class RecordingDelegate : public PanelScreenDelegate {
   public:
     explicit RecordingDelegate(std::set<Operation> offered) : offered_(std::move(offered)) {}
     bool supports(Operation operation) const override { return offered_.count(operation) > 0; }
+    void resetLoginStateIfNotLoggedIn() override { ++loginStateResets; }
+
+    int loginStateResets = 0;
 
   private:
     std::set<Operation> offered_;
@@ -64,7 +66,7 @@ class PanelScreenUiTest : public UiTest {
     std::shared_ptr<FieldPanel> openPanel(double fieldTop = 60) {
         auto panel = std::make_shared<FieldPanel>(fieldTop);
         ScreenRouter::registerScreen(ScreenType::loginHome, [panel] { return panel; });
-        ScreenRouter::showScreenWithType(0, delegate);
+        ScreenRouter::showScreenWithType(ScreenType::loginHome, delegate);
         driver.runUntilIdle();
         return panel;
     }
@@ -75,7 +77,9 @@ class PanelScreenUiTest : public UiTest {
 
 TEST_F(PanelScreenUiTest, EveryTypeWithAScreenOpensItAndOtherTypesOpenNothing) {
     for (unsigned type = 0; type <= 8; ++type) {
-        EXPECT_EQ(ScreenRouter::screenWithType(type, {}, delegate), nullptr) << type;
+        EXPECT_EQ(ScreenRouter::screenWithType(static_cast<ScreenType>(type), {}, delegate),
+                  nullptr)
+            << type;
     }
     for (unsigned type = 0; type <= 8; ++type) {
         ScreenRouter::registerScreen(static_cast<ScreenType>(type), [type] {
@@ -85,30 +89,33 @@ TEST_F(PanelScreenUiTest, EveryTypeWithAScreenOpensItAndOtherTypesOpenNothing) {
         });
     }
     for (unsigned type = 0; type <= 8; ++type) {
-        auto navigation = ScreenRouter::screenWithType(type, std::string("input"), delegate);
+        auto navigation = ScreenRouter::screenWithType(static_cast<ScreenType>(type),
+                                                       std::string("input"), delegate);
         ASSERT_NE(navigation, nullptr) << type;
         ASSERT_EQ(navigation->viewControllers().size(), 1u);
         auto* panel = dynamic_cast<FieldPanel*>(navigation->topViewController());
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->title(), std::to_string(type));
         EXPECT_EQ(panel->delegate().lock(), delegate);
-        EXPECT_EQ(std::any_cast<std::string>(panel->parameter()), "input");
+        EXPECT_EQ(std::get<std::string>(panel->parameter()), "input");
     }
     for (unsigned unknown : {9u, 10u, 1000u}) {
-        EXPECT_EQ(ScreenRouter::screenWithType(unknown, {}, delegate), nullptr) << unknown;
-        ScreenRouter::showScreenWithType(unknown, delegate);
+        EXPECT_EQ(ScreenRouter::screenWithType(static_cast<ScreenType>(unknown), {}, delegate),
+                  nullptr)
+            << unknown;
+        ScreenRouter::showScreenWithType(static_cast<ScreenType>(unknown), delegate);
     }
     driver.runUntilIdle();
     EXPECT_EQ(UIManager::shared().windowCount(), 0u);
 
-    ScreenRouter::showScreenWithType(3, delegate);
+    ScreenRouter::showScreenWithType(ScreenType::fullScreenWeb, delegate);
     driver.runUntilIdle();
     ASSERT_EQ(UIManager::shared().windowCount(), 1u);
     auto* shown = dynamic_cast<SDKNavigationController*>(
         UIManager::shared().topWindow()->rootViewController().get());
     ASSERT_NE(shown, nullptr);
     auto* panel = dynamic_cast<BasePanelViewController*>(shown->topViewController());
-    EXPECT_FALSE(panel->parameter().has_value());
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(panel->parameter()));
 }
 
 TEST_F(PanelScreenUiTest, ThePanelSitsCentredWithTheBackButtonOnlyOnPushedScreens) {
@@ -132,19 +139,18 @@ TEST_F(PanelScreenUiTest, ThePanelSitsCentredWithTheBackButtonOnlyOnPushedScreen
     EXPECT_EQ(UIManager::shared().windowCount(), 1u);
 }
 
-TEST_F(PanelScreenUiTest, ClosingAPanelForgetsALoginThatHasNotFinished) {
+TEST_F(PanelScreenUiTest, ClosingAPanelAsksItsDelegateToForgetALoginThatHasNotFinished) {
+    using Operation = PanelScreenDelegate::Operation;
     struct Case {
-        SDKConfig::State before;
         bool useBack;  // back on the root screen closes like the close button
-        SDKConfig::State after;
+        bool offered;
     };
-    const std::vector<Case> cases = {{2, false, 0}, {1, true, 0}, {3, false, 3}, {3, true, 3}};
+    const std::vector<Case> cases = {{false, true}, {true, true}, {false, false}};
     for (const Case& c : cases) {
-        SDKConfig::shared().setLoginState(c.before);
-        std::vector<nlohmann::json> posted;
-        auto token = platform::NotificationCenter::shared().addObserver(
-            SDKContext::loginFinishedNotification(),
-            [&](const nlohmann::json& state) { posted.push_back(state); });
+        SCOPED_TRACE(std::string(c.useBack ? "back" : "close") +
+                     (c.offered ? "" : ", not offered"));
+        delegate = std::make_shared<RecordingDelegate>(
+            c.offered ? std::set{Operation::resetLoginStateIfNotLoggedIn} : std::set<Operation>{});
         auto panel = openPanel();
         ASSERT_EQ(UIManager::shared().windowCount(), 1u);
         if (c.useBack) {
@@ -153,22 +159,16 @@ TEST_F(PanelScreenUiTest, ClosingAPanelForgetsALoginThatHasNotFinished) {
         } else {
             driver.tap(panel->closeButton());
         }
-        EXPECT_EQ(UIManager::shared().windowCount(), 0u) << c.before;
-        EXPECT_EQ(SDKConfig::shared().loginState(), c.after) << c.before;
-        if (c.before != 3) {
-            EXPECT_EQ(posted, std::vector<nlohmann::json>{0}) << c.before;
-        } else {
-            EXPECT_TRUE(posted.empty());
-        }
+        EXPECT_EQ(UIManager::shared().windowCount(), 0u);
+        EXPECT_EQ(delegate->loginStateResets, c.offered ? 1 : 0);
     }
-    SDKConfig::shared().setLoginState(0);
 }
 
 TEST_F(PanelScreenUiTest, TheCloseButtonOfADetachedScreenClosesThatScreen) {
     auto stacked = openPanel();
     auto detached = std::make_shared<FieldPanel>();
     ScreenRouter::registerScreen(ScreenType::webPage, [detached] { return detached; });
-    ScreenRouter::showScreenInDetachedWindowWithType(6, {}, delegate);
+    ScreenRouter::showScreenInDetachedWindowWithType(ScreenType::webPage, {}, delegate);
     driver.runUntilIdle();
     ASSERT_EQ(UIManager::shared().detachedWindowCount(), 1u);
 

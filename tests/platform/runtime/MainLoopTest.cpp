@@ -48,14 +48,14 @@ std::ostream& operator<<(std::ostream& out, const Fired& fired) {
 }
 
 TEST_F(MainLoopTest, TestClockFiresTimersInDeadlineOrder) {
-    struct TimerCase {
+    struct ScheduledTimer {
         std::string label;
         Duration delay;
         bool repeating = false;
     };
     struct Case {
         std::string name;
-        std::vector<TimerCase> timers;
+        std::vector<ScheduledTimer> timers;
         std::vector<Duration> advances;
         std::vector<Fired> expected;
     };

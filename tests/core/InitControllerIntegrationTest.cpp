@@ -1,4 +1,4 @@
-// The SDK manager's start and init against publisher-server: when the init request goes out,
+// The start and init against publisher-server: when the init request goes out,
 // that it goes out once, what a failure leads to, and what the init answer's actions do.
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/InitController.h"
 #include "core/SDKManager.h"
 #include "foundation/config/SDKContext.h"
 #include "foundation/logging/SDKLogger.h"
@@ -38,7 +39,7 @@ std::string actionType(long code) {
     return WireConfig::actionType(code);
 }
 
-class SDKManagerInitIntegrationTest : public ::testing::Test {
+class InitControllerIntegrationTest : public ::testing::Test {
   protected:
     void SetUp() override {
         loop.useTestClock();
@@ -52,8 +53,9 @@ class SDKManagerInitIntegrationTest : public ::testing::Test {
         loop.useRealClock();
     }
 
+    InitController& init() { return harness->manager().initController(); }
     std::size_t initsReceived() const { return server.received(initPath()).size(); }
-    bool runUntilInitState(SDKConfig::State state) {
+    bool runUntilInitState(InitState state) {
         return loop.runUntil([&] { return SDKConfig::shared().initState() == state; });
     }
     // Lets every timer of the next minute fire.
@@ -70,7 +72,7 @@ class SDKManagerInitIntegrationTest : public ::testing::Test {
     std::unique_ptr<testing::ManagerHarness> harness;
 };
 
-TEST_F(SDKManagerInitIntegrationTest, TheInitRequestWaitsForTheNetworkAndTheDeviceInformation) {
+TEST_F(InitControllerIntegrationTest, TheInitRequestWaitsForTheNetworkAndTheDeviceInformation) {
     enum class Event { networkReachable, deviceInfoReady };
     struct Case {
         const char* name;
@@ -88,9 +90,8 @@ TEST_F(SDKManagerInitIntegrationTest, TheInitRequestWaitsForTheNetworkAndTheDevi
         harness = std::make_unique<testing::ManagerHarness>(std::vector{server.baseUrl()},
                                                             /*networkReachable=*/false);
         std::function<void()> deviceInfoDone;
-        harness->manager().start(harness->monitor(), [&](std::function<void()> done) {
-            deviceInfoDone = std::move(done);
-        });
+        init().start(harness->monitor(),
+                     [&](std::function<void()> done) { deviceInfoDone = std::move(done); });
         letTimePass();
         ASSERT_TRUE(deviceInfoDone);
 
@@ -104,39 +105,38 @@ TEST_F(SDKManagerInitIntegrationTest, TheInitRequestWaitsForTheNetworkAndTheDevi
             if (i + 1 < c.events.size()) {
                 letTimePass();
                 EXPECT_EQ(initsReceived(), 0u) << "sent after one of the two";
-                EXPECT_EQ(SDKConfig::shared().initState(), 0u);
+                EXPECT_EQ(SDKConfig::shared().initState(), InitState::idle);
             }
         }
         if (c.sent) {
-            ASSERT_TRUE(runUntilInitState(2));
+            ASSERT_TRUE(runUntilInitState(InitState::done));
             EXPECT_EQ(initsReceived(), 1u);
         } else {
             letTimePass();
             EXPECT_EQ(initsReceived(), 0u);
-            EXPECT_EQ(SDKConfig::shared().initState(), 0u);
+            EXPECT_EQ(SDKConfig::shared().initState(), InitState::idle);
         }
     }
 }
 
-TEST_F(SDKManagerInitIntegrationTest, InitIsSentOnceWhileRunningAndNotAgainWhenDone) {
+TEST_F(InitControllerIntegrationTest, InitIsSentOnceWhileRunningAndNotAgainWhenDone) {
     harness->watchNetwork();
-    auto& manager = harness->manager();
-    manager.requestSDKInit();
-    EXPECT_EQ(SDKConfig::shared().initState(), 1u);
-    manager.requestSDKInit();
-    manager.requestSDKInit();
-    ASSERT_TRUE(runUntilInitState(2));
-    manager.requestSDKInit();
+    init().requestSDKInit();
+    EXPECT_EQ(SDKConfig::shared().initState(), InitState::running);
+    init().requestSDKInit();
+    init().requestSDKInit();
+    ASSERT_TRUE(runUntilInitState(InitState::done));
+    init().requestSDKInit();
     loop.runUntilIdle();
     EXPECT_EQ(initsReceived(), 1u);
     EXPECT_EQ(ui.journal, (std::vector<std::string>{"init state 1", "init state 2"}));
 }
 
-TEST_F(SDKManagerInitIntegrationTest, AnErrorWithTheRetryCodeAsksBeforeTheNextRequest) {
+TEST_F(InitControllerIntegrationTest, AnErrorWithTheRetryCodeAsksBeforeTheNextRequest) {
     harness->watchNetwork();
     server.queueFault(initPath(), {{"kind", "error"}});
-    harness->manager().requestSDKInit();
-    ASSERT_TRUE(runUntilInitState(0));
+    init().requestSDKInit();
+    ASSERT_TRUE(runUntilInitState(InitState::idle));
     ASSERT_TRUE(loop.runUntil([&] { return !ui.alerts->completions.empty(); }));
     const std::string title = SDKConfig::shared().dialogTexts().initRetryButtonTitle.value_or("");
     EXPECT_EQ(ui.journal.back().rfind("alert " + title + ": ", 0), 0u) << ui.journal.back();
@@ -144,26 +144,26 @@ TEST_F(SDKManagerInitIntegrationTest, AnErrorWithTheRetryCodeAsksBeforeTheNextRe
     letTimePass();
     EXPECT_EQ(initsReceived(), 1u) << "nothing is sent before the tap";
     ui.alerts->tap(0);
-    ASSERT_TRUE(runUntilInitState(2));
+    ASSERT_TRUE(runUntilInitState(InitState::done));
     EXPECT_EQ(initsReceived(), 2u);
 }
 
-TEST_F(SDKManagerInitIntegrationTest, OtherFailuresRetryAfterADelayThatDoublesUpToAMinute) {
-    // Without network the API client hands every failure to the manager.
+TEST_F(InitControllerIntegrationTest, OtherFailuresRetryAfterADelayThatDoublesUpToAMinute) {
+    // Without network the API client hands every failure to the init controller.
     harness = std::make_unique<testing::ManagerHarness>(std::vector{server.baseUrl()},
                                                         /*networkReachable=*/false);
     harness->watchNetwork();
     server.queueFault(initPath(), {{"kind", "status"}, {"status", 503}}, 8);
-    auto& manager = harness->manager();
     // Each failure sets the init state to 0 and each request to 1. The transport answers on its
     // own thread, so a failure may land inside the same advance that sent the request: the
     // delays are therefore read from the test clock at each change, not by polling.
     std::vector<MainLoop::TimePoint> failedAt;
     std::vector<MainLoop::TimePoint> sentAt;
     const platform::ObserverToken states = platform::NotificationCenter::shared().addObserver(
-        SDKContext::sdkInitFinishedNotification(),
-        [&](const json& state) { (state == 0 ? failedAt : sentAt).push_back(loop.now()); });
-    manager.requestSDKInit();
+        SDKContext::sdkInitFinishedNotification(), [&](const json& state) {
+            (initStateOfObject(state) == InitState::idle ? failedAt : sentAt).push_back(loop.now());
+        });
+    init().requestSDKInit();
 
     std::vector<std::chrono::milliseconds> delays;
     for (std::size_t sent = 1; sent <= 8; ++sent) {
@@ -180,19 +180,19 @@ TEST_F(SDKManagerInitIntegrationTest, OtherFailuresRetryAfterADelayThatDoublesUp
               (std::vector<std::chrono::milliseconds>{2s, 4s, 8s, 16s, 32s, 60s, 60s, 60s}));
 
     // The ninth goes through; a later failure starts from the first delay again.
-    ASSERT_TRUE(runUntilInitState(2));
-    EXPECT_EQ(manager.nextInitRetryDelay(), SDKManager::kFirstInitRetryDelay);
+    ASSERT_TRUE(runUntilInitState(InitState::done));
+    EXPECT_EQ(init().nextRetryDelay(), std::chrono::seconds(2));
 }
 
-TEST_F(SDKManagerInitIntegrationTest, TheInitActionsRunBeforeStateTwoWhichAQuitAlertDoesNotHold) {
+TEST_F(InitControllerIntegrationTest, TheInitActionsRunBeforeStateTwoWhichAQuitAlertDoesNotHold) {
     harness->watchNetwork();
     harness->manager().actionHandler().setTerminator(
         [this](int status) { ui.journal.push_back("exit " + std::to_string(status)); });
     server.patchInit({{wire()["actionListKey"].get<std::string>(),
                        json::array({{{"type", actionType(1)}, {"text", "closing"}},
                                     {{"type", actionType(4)}, {"url", "https://site/why"}}})}});
-    harness->manager().requestSDKInit();
-    ASSERT_TRUE(runUntilInitState(2));
+    init().requestSDKInit();
+    ASSERT_TRUE(runUntilInitState(InitState::done));
     EXPECT_EQ(ui.journal, (std::vector<std::string>{"init state 1", "screen 6 https://site/why",
                                                     "init state 2"}));
     loop.advance(ServerActionHandler::kAlertDelay);
@@ -201,13 +201,13 @@ TEST_F(SDKManagerInitIntegrationTest, TheInitActionsRunBeforeStateTwoWhichAQuitA
     EXPECT_EQ(ui.journal.back(), "exit 0");
 }
 
-TEST_F(SDKManagerInitIntegrationTest, WithLoggingOffNothingIsLoggedOnceInitEnds) {
+TEST_F(InitControllerIntegrationTest, WithLoggingOffNothingIsLoggedOnceInitEnds) {
     harness->watchNetwork();
     server.patchFeatures({{wire()["featureSwitchesKeyMap"]["loggingEnabled"], false}});
     auto destination = sdk::LogDestination::make<LogDestination>(LogTexts::shared());
     SDKLogger::shared().addDestination(destination);
-    harness->manager().requestSDKInit();
-    ASSERT_TRUE(runUntilInitState(2));
+    init().requestSDKInit();
+    ASSERT_TRUE(runUntilInitState(InitState::done));
     EXPECT_EQ(SDKLogger::shared().destinationCount(), 0u);
 }
 

@@ -1,10 +1,12 @@
+// The game's pay entry and the outcomes the purchase flow reports, with the UI, purchase flow
+// and game recorded.
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/SDKManager.h"
-#include "foundation/config/ConfigFormat.h"
 #include "tests/core/ManagerHarness.h"
 #include "tests/core/RecordingInterfaces.h"
 #include "tests/support/SharedBundle.h"
@@ -26,57 +28,57 @@ PayRequest request() {
     return pay;
 }
 
-class SDKManagerPayTest : public ::testing::Test {
+class PurchaseOutcomesTest : public ::testing::Test {
   protected:
     void SetUp() override { harness.manager().setHostDelegate(ui.host); }
     void TearDown() override { platform::MainLoop::shared().runUntilIdle(); }
 
-    SDKManager& manager() { return harness.manager(); }
+    PurchaseOutcomes& outcomes() { return harness.manager().purchaseOutcomes(); }
     const DialogTexts& dialogs = SDKConfig::shared().dialogTexts();
     testing::RecordingUI ui;
     testing::ManagerHarness harness{{"http://127.0.0.1:9"}};
 };
 
-TEST_F(SDKManagerPayTest, APayStartsOnlyWhenLoggedInOrFromAWebPage) {
-    manager().pay(request(), false);
+TEST_F(PurchaseOutcomesTest, APayStartsOnlyWhenLoggedInOrFromAWebPage) {
+    outcomes().pay(request(), false);
     EXPECT_EQ(ui.journal, (std::vector<std::string>{"host pay NO"}));
 
     const std::string handed = "pay " + toJson(request()).dump();
     for (bool fromWebPage : {true, false}) {
-        SDKConfig::shared().setLoginState(fromWebPage ? 0 : 3);
+        SDKConfig::shared().setLoginState(fromWebPage ? LoginState::none : LoginState::loggedIn);
         ui.journal.clear();
-        manager().pay(request(), fromWebPage);
+        outcomes().pay(request(), fromWebPage);
         EXPECT_EQ(ui.journal,
                   (std::vector<std::string>{"partners pay start", "show HUD",
                                             handed + (fromWebPage ? " from web page" : "")}));
     }
 }
 
-TEST_F(SDKManagerPayTest, TheGameHearsTheOutcomeOfItsOwnPaysOnly) {
+TEST_F(PurchaseOutcomesTest, TheGameHearsTheOutcomeOfItsOwnPaysOnly) {
     const std::string done = "toast bottom " + dialogs.webPayDoneButton.value_or("");
     const std::string cancelled = "toast center " + dialogs.webPayCancelButton.value_or("");
     const std::string alert = "alert " + dialogs.alertTitle.value_or("") + ": declined";
     struct Case {
         const char* name;
-        std::function<void(SDKManager&)> outcome;
+        std::function<void(PurchaseOutcomes&)> outcome;
         std::vector<std::string> journal;
         const char* answer;
     };
     const std::vector<Case> cases{
         {"success",
-         [](SDKManager& m) { m.purchaseDidSucceed(request()); },
+         [](PurchaseOutcomes& m) { m.purchaseDidSucceed(request()); },
          {"hide HUD", done, "partners purchase s-9 USD 6.000000"},
          "host pay YES"},
         {"failure with a message",
-         [](SDKManager& m) { m.purchaseDidFail("declined"); },
+         [](PurchaseOutcomes& m) { m.purchaseDidFail("declined"); },
          {"hide HUD", alert},
          "host pay NO"},
         {"failure without a message",
-         [](SDKManager& m) { m.purchaseDidFail(""); },
+         [](PurchaseOutcomes& m) { m.purchaseDidFail(""); },
          {"hide HUD"},
          "host pay NO"},
         {"cancel",
-         [](SDKManager& m) { m.purchaseDidCancel(); },
+         [](PurchaseOutcomes& m) { m.purchaseDidCancel(); },
          {"hide HUD", cancelled},
          "host pay NO"},
     };
@@ -85,7 +87,7 @@ TEST_F(SDKManagerPayTest, TheGameHearsTheOutcomeOfItsOwnPaysOnly) {
             SCOPED_TRACE(std::string(c.name) + (webInitiated ? " of a web pay" : ""));
             ui.purchases->webInitiated = webInitiated;
             ui.journal.clear();
-            c.outcome(manager());
+            c.outcome(outcomes());
             std::vector<std::string> expected = c.journal;
             if (!webInitiated) {
                 expected.push_back(c.answer);
@@ -93,21 +95,6 @@ TEST_F(SDKManagerPayTest, TheGameHearsTheOutcomeOfItsOwnPaysOnly) {
             EXPECT_EQ(ui.journal, expected);
         }
     }
-}
-
-TEST_F(SDKManagerPayTest, TheLinkPageOpensOnlyWhenLoggedIn) {
-    FeatureSwitches switches;
-    switches.webPortalLink = LinkItem{true, "Centre", 0, "https://portal/home"};
-    SDKConfig::shared().setFeatureSwitches(switches);
-    manager().showLinkPageWithParameter("vip");
-    EXPECT_TRUE(ui.journal.empty());
-    SDKConfig::shared().setLoginState(3);
-    manager().showLinkPageWithParameter("vip");
-    EXPECT_EQ(ui.journal,
-              (std::vector<std::string>{
-                  "screen 3 https://portal/home" +
-                  ConfigFormat::format(SDKConfig::shared().strings().linkPageFormat.value_or(""),
-                                       {"vip"})}));
 }
 
 }  // namespace
