@@ -16,14 +16,14 @@ bool ApplicationLifecycle::launch(const nlohmann::json& launchOptions) {
 
 void ApplicationLifecycle::becomeActive() {
     enterForeground();
-    if (Application::shared().state() == Application::State::Inactive) {
+    if (Application::shared().state() == Application::State::inactive) {
         Application::shared().becomeActive();
         controller_.didBecomeActive();
     }
 }
 
 void ApplicationLifecycle::resignActive() {
-    if (Application::shared().state() == Application::State::Active) {
+    if (Application::shared().state() == Application::State::active) {
         controller_.willResignActive();
         Application::shared().resignActive();
     }
@@ -31,14 +31,14 @@ void ApplicationLifecycle::resignActive() {
 
 void ApplicationLifecycle::enterBackground() {
     resignActive();
-    if (Application::shared().state() == Application::State::Inactive) {
+    if (Application::shared().state() == Application::State::inactive) {
         Application::shared().enterBackground();
         controller_.didEnterBackground();
     }
 }
 
 void ApplicationLifecycle::enterForeground() {
-    if (Application::shared().state() == Application::State::Background) {
+    if (Application::shared().state() == Application::State::background) {
         controller_.willEnterForeground();
         Application::shared().enterForeground();
     }

@@ -34,25 +34,25 @@ void AccountEndpoints::registerIn(EndpointTable& table) {
     auto bind = [this](nlohmann::json (AccountEndpoints::*method)(ApiCall&)) {
         return [this, method](ApiCall& call) { return (this->*method)(call); };
     };
-    table.add(c.endpointPath("guestLoginPath"), S::Optional,
+    table.add(c.endpointPath("guestLoginPath"), S::optional,
               bind(&AccountEndpoints::guestOrPartnerLogin));
-    table.add(c.endpointPath("registerPath"), S::Optional,
+    table.add(c.endpointPath("registerPath"), S::optional,
               bind(&AccountEndpoints::registerAccount));
-    table.add(c.endpointPath("accountLoginPath"), S::Optional,
+    table.add(c.endpointPath("accountLoginPath"), S::optional,
               bind(&AccountEndpoints::accountLogin));
-    table.add(c.endpointPath("tokenLoginPath"), S::Required, bind(&AccountEndpoints::tokenLogin));
-    table.add(c.endpointPath("sendSmsCodePath"), S::Optional, bind(&AccountEndpoints::sendSmsCode));
-    table.add(c.endpointPath("phoneLoginPath"), S::Optional, bind(&AccountEndpoints::phoneLogin));
-    table.add(c.endpointPath("resetPasswordPath"), S::Optional,
+    table.add(c.endpointPath("tokenLoginPath"), S::required, bind(&AccountEndpoints::tokenLogin));
+    table.add(c.endpointPath("sendSmsCodePath"), S::optional, bind(&AccountEndpoints::sendSmsCode));
+    table.add(c.endpointPath("phoneLoginPath"), S::optional, bind(&AccountEndpoints::phoneLogin));
+    table.add(c.endpointPath("resetPasswordPath"), S::optional,
               bind(&AccountEndpoints::resetPassword));
-    table.add(c.endpointPath("changePasswordPath"), S::Required,
+    table.add(c.endpointPath("changePasswordPath"), S::required,
               bind(&AccountEndpoints::changePassword));
-    table.add(c.endpointPath("bindPhonePath"), S::Required, bind(&AccountEndpoints::bindPhone));
-    table.add(c.endpointPath("facebookLoginPath"), S::Required,
+    table.add(c.endpointPath("bindPhonePath"), S::required, bind(&AccountEndpoints::bindPhone));
+    table.add(c.endpointPath("facebookLoginPath"), S::required,
               [this](ApiCall& call) { return bindPartner(call, key("loginPlatformFacebook")); });
-    table.add(c.endpointPath("vkBindPath"), S::Required,
+    table.add(c.endpointPath("vkBindPath"), S::required,
               [this](ApiCall& call) { return bindPartner(call, key("loginPlatformVK")); });
-    table.add(c.endpointPath("deleteAccountPath"), S::Required,
+    table.add(c.endpointPath("deleteAccountPath"), S::required,
               bind(&AccountEndpoints::deleteAccount));
 }
 

@@ -68,7 +68,7 @@ void ApiRouter::handle(const httplib::Request& request, const std::string& body,
         return;
     }
     auto fault = context_.faults.take(request.path);
-    if (fault && fault->kind == Fault::Kind::Delay) {
+    if (fault && fault->kind == Fault::Kind::delay) {
         ServerLog::line(request.path + ": delaying " + std::to_string(fault->delayMilliseconds) +
                         " ms");
         std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMilliseconds));
@@ -86,7 +86,7 @@ void ApiRouter::handle(const httplib::Request& request, const std::string& body,
     ServerLog::line(request.method + " " + request.path + " from " + request.remote_addr + ":" +
                     std::to_string(request.remote_port) + ": " + outcome);
 
-    if (fault && fault->kind == Fault::Kind::Drop) {
+    if (fault && fault->kind == Fault::Kind::drop) {
         if (!ConnectionDropper::drop(request)) {
             ServerLog::line(request.path + ": the connection to drop was not found");
         }
@@ -104,9 +104,9 @@ void ApiRouter::handle(const httplib::Request& request, const std::string& body,
 
     ApiCall call{request.path, std::move(verified.params), std::nullopt, {}, now};
     nlohmann::json answer = dispatch(*endpoint, call);
-    if (fault && fault->kind == Fault::Kind::Alert) {
+    if (fault && fault->kind == Fault::Kind::alert) {
         answer[context_.replies.alertKey()] = fault->text;
-    } else if (fault && fault->kind == Fault::Kind::Merge) {
+    } else if (fault && fault->kind == Fault::Kind::merge) {
         answer.merge_patch(fault->body);
     }
     sendJson(response, answer);
@@ -123,7 +123,7 @@ nlohmann::json ApiRouter::dispatch(const EndpointTable::Endpoint& endpoint, ApiC
         call.token = call.user ? token : std::string();
     }
     nlohmann::json answer;
-    if (endpoint.session == EndpointTable::Session::Required && !call.user) {
+    if (endpoint.session == EndpointTable::Session::required && !call.user) {
         answer = token.empty() ? context_.replies.error("sign in first")
                                : context_.replies.tokenExpired();
     } else {
@@ -136,37 +136,37 @@ nlohmann::json ApiRouter::dispatch(const EndpointTable::Endpoint& endpoint, ApiC
 bool ApiRouter::answerWithFault(const Fault& fault, httplib::Response& response) const {
     using Kind = Fault::Kind;
     switch (fault.kind) {
-        case Kind::Status:
+        case Kind::status:
             response.status = fault.httpStatus;
             response.set_content("injected status " + std::to_string(fault.httpStatus),
                                  "text/plain");
             return true;
-        case Kind::Empty:
+        case Kind::empty:
             response.set_content("", "application/octet-stream");
             return true;
-        case Kind::NonJson:
+        case Kind::nonJson:
             response.set_content(fault.raw ? fault.text : WireCodec::encodeText(fault.text),
                                  "application/octet-stream");
             return true;
-        case Kind::JsonArray:
+        case Kind::jsonArray:
             sendJson(response, nlohmann::json::array({context_.replies.success()}));
             return true;
-        case Kind::UnknownStatus:
+        case Kind::unknownStatus:
             sendJson(response, context_.replies.withStatus(fault.text));
             return true;
-        case Kind::TokenExpired:
+        case Kind::tokenExpired:
             sendJson(response, context_.replies.tokenExpired());
             return true;
-        case Kind::Error:
+        case Kind::error:
             sendJson(response, context_.replies.error(fault.text));
             return true;
-        case Kind::Redirect:
+        case Kind::redirect:
             sendJson(response, context_.replies.redirect(fault.text));
             return true;
-        case Kind::Delay:
-        case Kind::Drop:
-        case Kind::Alert:
-        case Kind::Merge:
+        case Kind::delay:
+        case Kind::drop:
+        case Kind::alert:
+        case Kind::merge:
             return false;
     }
     return false;

@@ -64,7 +64,7 @@ void ControlApi::answer(const Handler& handler, const httplib::Request& request,
             : platform::BoundedJson::parse(text);
     if (auto* fault = std::get_if<platform::BoundedJson::Fault>(&body)) {
         answer = problem(status, 400,
-                         *fault == platform::BoundedJson::Fault::TooDeep ? "the body nests too deep"
+                         *fault == platform::BoundedJson::Fault::tooDeep ? "the body nests too deep"
                                                                          : "the body is not JSON");
     } else {
         answer = handler(std::get<nlohmann::json>(body), request, status);

@@ -23,10 +23,10 @@ std::string newDeviceId() {
 void DeviceEndpoints::registerIn(EndpointTable& table, const std::string& initPath) {
     using S = EndpointTable::Session;
     table.add(
-        initPath, S::Optional, [this](ApiCall& call) { return init(call); }, true);
-    table.add(context_.config.endpointPath("attributionValuePath"), S::Optional,
+        initPath, S::optional, [this](ApiCall& call) { return init(call); }, true);
+    table.add(context_.config.endpointPath("attributionValuePath"), S::optional,
               [this](ApiCall& call) { return attribution(call); });
-    table.add(context_.config.endpointPath("pushConnectionInfoPath"), S::Optional,
+    table.add(context_.config.endpointPath("pushConnectionInfoPath"), S::optional,
               [this](ApiCall& call) { return pushConnection(call); });
 }
 

@@ -13,10 +13,10 @@ namespace server {
 // The API's paths, each with its handler and whether it needs a signed-in session.
 class EndpointTable {
   public:
-    enum class Session { Required, Optional };
+    enum class Session { required, optional };
     using Handler = std::function<nlohmann::json(ApiCall&)>;
     struct Endpoint {
-        Session session = Session::Optional;
+        Session session = Session::optional;
         Handler handler;
         bool isInit = false;
     };

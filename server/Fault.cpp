@@ -7,18 +7,18 @@ namespace server {
 namespace {
 
 constexpr std::array<std::pair<Fault::Kind, const char*>, 12> kKindNames{{
-    {Fault::Kind::Status, "status"},
-    {Fault::Kind::Delay, "delay"},
-    {Fault::Kind::Drop, "drop"},
-    {Fault::Kind::Empty, "empty"},
-    {Fault::Kind::NonJson, "non_json"},
-    {Fault::Kind::JsonArray, "array"},
-    {Fault::Kind::UnknownStatus, "unknown_status"},
-    {Fault::Kind::TokenExpired, "token_expired"},
-    {Fault::Kind::Error, "error"},
-    {Fault::Kind::Redirect, "redirect"},
-    {Fault::Kind::Alert, "alert"},
-    {Fault::Kind::Merge, "merge"},
+    {Fault::Kind::status, "status"},
+    {Fault::Kind::delay, "delay"},
+    {Fault::Kind::drop, "drop"},
+    {Fault::Kind::empty, "empty"},
+    {Fault::Kind::nonJson, "non_json"},
+    {Fault::Kind::jsonArray, "array"},
+    {Fault::Kind::unknownStatus, "unknown_status"},
+    {Fault::Kind::tokenExpired, "token_expired"},
+    {Fault::Kind::error, "error"},
+    {Fault::Kind::redirect, "redirect"},
+    {Fault::Kind::alert, "alert"},
+    {Fault::Kind::merge, "merge"},
 }};
 
 constexpr long kLongestDelayMilliseconds = 120000;
@@ -47,7 +47,7 @@ std::variant<Fault, std::string> Fault::fromJson(const nlohmann::json& json) {
         return "unknown fault kind \"" + name + "\"";
     }
     switch (fault.kind) {
-        case Kind::Status: {
+        case Kind::status: {
             auto status = json.find("status");
             if (status == json.end() || !status->is_number_integer() || *status < 100 ||
                 *status > 599 || *status == 200) {
@@ -57,7 +57,7 @@ std::variant<Fault, std::string> Fault::fromJson(const nlohmann::json& json) {
             fault.httpStatus = status->get<int>();
             break;
         }
-        case Kind::Delay: {
+        case Kind::delay: {
             auto delay = json.find("ms");
             if (delay == json.end() || !delay->is_number_integer() || *delay < 0 ||
                 *delay > kLongestDelayMilliseconds) {
@@ -66,35 +66,35 @@ std::variant<Fault, std::string> Fault::fromJson(const nlohmann::json& json) {
             fault.delayMilliseconds = delay->get<long>();
             break;
         }
-        case Kind::NonJson:
+        case Kind::nonJson:
             fault.text = textOr(json, "text", "<html>this is not JSON</html>");
             fault.raw = json.value("raw", false);
             break;
-        case Kind::UnknownStatus:
+        case Kind::unknownStatus:
             fault.text = textOr(json, "text", "mystery");
             break;
-        case Kind::Error:
+        case Kind::error:
             fault.text = textOr(json, "text", "injected error");
             break;
-        case Kind::Alert:
+        case Kind::alert:
             fault.text = textOr(json, "text", "injected alert");
             break;
-        case Kind::Redirect:
+        case Kind::redirect:
             fault.text = textOr(json, "text", "");
             if (fault.text.empty()) {
                 return std::string("a redirect fault needs \"text\": the URL to send to");
             }
             break;
-        case Kind::Merge:
+        case Kind::merge:
             fault.body = json.value("body", nlohmann::json());
             if (!fault.body.is_object()) {
                 return std::string("a merge fault needs \"body\": a JSON object");
             }
             break;
-        case Kind::Drop:
-        case Kind::Empty:
-        case Kind::JsonArray:
-        case Kind::TokenExpired:
+        case Kind::drop:
+        case Kind::empty:
+        case Kind::jsonArray:
+        case Kind::tokenExpired:
             break;
     }
     return fault;
@@ -112,29 +112,29 @@ std::string Fault::kindName() const {
 nlohmann::json Fault::toJson() const {
     nlohmann::json json{{"kind", kindName()}};
     switch (kind) {
-        case Kind::Status:
+        case Kind::status:
             json["status"] = httpStatus;
             break;
-        case Kind::Delay:
+        case Kind::delay:
             json["ms"] = delayMilliseconds;
             break;
-        case Kind::NonJson:
+        case Kind::nonJson:
             json["text"] = text;
             json["raw"] = raw;
             break;
-        case Kind::Merge:
+        case Kind::merge:
             json["body"] = body;
             break;
-        case Kind::UnknownStatus:
-        case Kind::Error:
-        case Kind::Alert:
-        case Kind::Redirect:
+        case Kind::unknownStatus:
+        case Kind::error:
+        case Kind::alert:
+        case Kind::redirect:
             json["text"] = text;
             break;
-        case Kind::Drop:
-        case Kind::Empty:
-        case Kind::JsonArray:
-        case Kind::TokenExpired:
+        case Kind::drop:
+        case Kind::empty:
+        case Kind::jsonArray:
+        case Kind::tokenExpired:
             break;
     }
     return json;

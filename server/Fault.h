@@ -10,21 +10,21 @@ namespace server {
 // One misbehaviour the control API queues for a request of a path.
 struct Fault {
     enum class Kind {
-        Status,         // answer with an HTTP status other than 200
-        Delay,          // wait, then answer normally
-        Drop,           // close the connection without an answer
-        Empty,          // 200 with an empty body
-        NonJson,        // 200 with a text that is not JSON (encoded, or raw when `raw`)
-        JsonArray,      // 200 with a JSON array
-        UnknownStatus,  // a status value the protocol does not know
-        TokenExpired,   // the token-expired status
-        Error,          // the error status with `text` as its message
-        Redirect,       // the redirect status with `text` as the URL
-        Alert,          // answer normally, with `text` as the alert message
-        Merge,          // answer normally, then merge-patch `body` into the answer
+        status,         // answer with an HTTP status other than 200
+        delay,          // wait, then answer normally
+        drop,           // close the connection without an answer
+        empty,          // 200 with an empty body
+        nonJson,        // 200 with a text that is not JSON (encoded, or raw when `raw`)
+        jsonArray,      // 200 with a JSON array
+        unknownStatus,  // a status value the protocol does not know
+        tokenExpired,   // the token-expired status
+        error,          // the error status with `text` as its message
+        redirect,       // the redirect status with `text` as the uRL
+        alert,          // answer normally, with `text` as the alert message
+        merge,          // answer normally, then merge-patch `body` into the answer
     };
 
-    Kind kind = Kind::Status;
+    Kind kind = Kind::status;
     int httpStatus = 500;
     long delayMilliseconds = 0;
     std::string text;
@@ -36,7 +36,7 @@ struct Fault {
     nlohmann::json toJson() const;
     std::string kindName() const;
     // The fault still lets the endpoint run and only changes its answer.
-    bool keepsEndpoint() const { return kind == Kind::Alert || kind == Kind::Merge; }
+    bool keepsEndpoint() const { return kind == Kind::alert || kind == Kind::merge; }
 };
 
 }  // namespace server

@@ -120,7 +120,7 @@ bool PartnerEndpoints::applyFault(const std::string& partner, const httplib::Req
     record({partner, call, body, "fault " + fault->kindName(), secondsNow()});
     ServerLog::line("partner " + partner + ": fault " + fault->kindName());
     switch (fault->kind) {
-        case Kind::Delay:
+        case Kind::delay:
             std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMilliseconds));
             if (call.empty()) {
                 sendJson(response, 400, {{"ok", false}, {"error", "not a call"}});
@@ -128,23 +128,23 @@ bool PartnerEndpoints::applyFault(const std::string& partner, const httplib::Req
                 sendJson(response, 200, answerFor(partner, call, body));
             }
             return true;
-        case Kind::Drop:
+        case Kind::drop:
             if (!ConnectionDropper::drop(request)) {
                 ServerLog::line(request.path + ": the connection to drop was not found");
             }
             return true;
-        case Kind::Status:
+        case Kind::status:
             response.status = fault->httpStatus;
             response.set_content("injected status " + std::to_string(fault->httpStatus),
                                  "text/plain");
             return true;
-        case Kind::Empty:
+        case Kind::empty:
             response.set_content("", "application/json");
             return true;
-        case Kind::NonJson:
+        case Kind::nonJson:
             response.set_content(fault->text, "text/html");
             return true;
-        case Kind::Error:
+        case Kind::error:
             sendJson(response, 200, {{"ok", false}, {"error", fault->text}});
             return true;
         default:

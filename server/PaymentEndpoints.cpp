@@ -17,15 +17,15 @@ bool blank(const std::string& text) {
 void PaymentEndpoints::registerIn(EndpointTable& table) {
     using S = EndpointTable::Session;
     const auto& c = context_.config;
-    table.add(c.endpointPath("createOrderPath"), S::Required,
+    table.add(c.endpointPath("createOrderPath"), S::required,
               [this](ApiCall& call) { return createOrder(call, false); });
-    table.add(c.endpointPath("webCreateOrderPath"), S::Required,
+    table.add(c.endpointPath("webCreateOrderPath"), S::required,
               [this](ApiCall& call) { return createOrder(call, true); });
-    table.add(c.endpointPath("orderStatusPath"), S::Required,
+    table.add(c.endpointPath("orderStatusPath"), S::required,
               [this](ApiCall& call) { return orderStatus(call); });
-    table.add(c.endpointPath("webOrderStatusPath"), S::Required,
+    table.add(c.endpointPath("webOrderStatusPath"), S::required,
               [this](ApiCall& call) { return orderStatus(call); });
-    table.add(c.endpointPath("verifyReceiptPath"), S::Required,
+    table.add(c.endpointPath("verifyReceiptPath"), S::required,
               [this](ApiCall& call) { return verifyReceipt(call); });
 }
 

@@ -6,11 +6,11 @@ namespace server {
 void ReportEndpoints::registerIn(EndpointTable& table) {
     using S = EndpointTable::Session;
     const auto& c = context_.config;
-    table.add(c.endpointPath("roleReportPath"), S::Required,
+    table.add(c.endpointPath("roleReportPath"), S::required,
               [this](ApiCall& call) { return roleReport(call); });
-    table.add(c.endpointPath("reportPath"), S::Required,
+    table.add(c.endpointPath("reportPath"), S::required,
               [this](ApiCall& call) { return typedReport(call); });
-    table.add(c.endpointPath("reportQueryPath"), S::Required,
+    table.add(c.endpointPath("reportQueryPath"), S::required,
               [this](ApiCall& call) { return typedQuery(call); });
 }
 

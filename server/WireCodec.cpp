@@ -49,7 +49,7 @@ std::variant<nlohmann::json, std::string> WireCodec::decode(std::string_view bod
     const std::string_view text(reinterpret_cast<const char*>(inflated->data()), inflated->size());
     auto params = platform::BoundedJson::parse(text);
     if (auto* fault = std::get_if<platform::BoundedJson::Fault>(&params)) {
-        if (*fault == platform::BoundedJson::Fault::TooDeep) {
+        if (*fault == platform::BoundedJson::Fault::tooDeep) {
             return std::string("the inflated body nests deeper than ") +
                    std::to_string(platform::BoundedJson::kDepthLimit) + " levels";
         }

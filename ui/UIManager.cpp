@@ -58,7 +58,7 @@ void UIManager::runShow(std::uint64_t id) {
     if (found == pending_.end()) {
         return;  // closed before it came up
     }
-    if (platform::Application::shared().state() == platform::Application::State::Active) {
+    if (platform::Application::shared().state() == platform::Application::State::active) {
         auto controller = std::move(found->controller);
         const bool detached = found->detached;
         pending_.erase(found);

@@ -34,18 +34,18 @@ struct Placeholder {
 };
 
 // What a conversion letter shows, named by the letter ConfigFormat::mismatch uses for it.
-enum class Shows : char { Nothing = 0, Object = '@', Integer = 'd', Double = 'f' };
+enum class Shows : char { nothing = 0, object = '@', integer = 'd', floating = 'f' };
 
 constexpr auto kShownBy = [] {
     std::array<Shows, 256> table{};
     for (const char c : std::string_view("@s")) {
-        table[static_cast<unsigned char>(c)] = Shows::Object;
+        table[static_cast<unsigned char>(c)] = Shows::object;
     }
     for (const char c : std::string_view("diouxXc")) {
-        table[static_cast<unsigned char>(c)] = Shows::Integer;
+        table[static_cast<unsigned char>(c)] = Shows::integer;
     }
     for (const char c : std::string_view("fFeEgGaA")) {
-        table[static_cast<unsigned char>(c)] = Shows::Double;
+        table[static_cast<unsigned char>(c)] = Shows::floating;
     }
     return table;
 }();
@@ -59,7 +59,7 @@ bool isDigit(char c) {
 }
 
 bool isConversion(char c) {
-    return shownBy(c) != Shows::Nothing;
+    return shownBy(c) != Shows::nothing;
 }
 
 unsigned flagOf(char c) {
@@ -357,13 +357,13 @@ void appendRendered(std::string& out, const Placeholder& placeholder,
                     const FormatArgument& argument) {
     const char conversion = placeholder.conversion;
     const Shows shows = shownBy(conversion);
-    if (shows == Shows::Object) {
+    if (shows == Shows::object) {
         appendObjectText(out, argument, placeholder);
         return;
     }
     const auto kind = argument.kind();
-    if (shows == Shows::Integer) {
-        if (kind == FormatArgument::Kind::Integer) {
+    if (shows == Shows::integer) {
+        if (kind == FormatArgument::Kind::integer) {
             appendInteger(out, argument, placeholder);
         } else {
             appendPaddedText(out, argument, placeholder);
@@ -373,10 +373,10 @@ void appendRendered(std::string& out, const Placeholder& placeholder,
     // A floating-point conversion.
     const auto& value = argument.value();
     switch (kind) {
-        case FormatArgument::Kind::Double:
+        case FormatArgument::Kind::floating:
             appendPrinted(out, placeholder, "", conversion, std::get<double>(value));
             return;
-        case FormatArgument::Kind::Integer:
+        case FormatArgument::Kind::integer:
             if (const auto* number = std::get_if<std::int64_t>(&value)) {
                 appendPrinted(out, placeholder, "", conversion, static_cast<double>(*number));
             } else {
@@ -384,7 +384,7 @@ void appendRendered(std::string& out, const Placeholder& placeholder,
                               static_cast<double>(std::get<std::uint64_t>(value)));
             }
             return;
-        case FormatArgument::Kind::Object:
+        case FormatArgument::Kind::object:
             break;
     }
     appendPaddedText(out, argument, placeholder);

@@ -36,12 +36,12 @@ FormatArgument::FormatArgument(const nlohmann::json& value) : value_(valueOf(val
 FormatArgument::Kind FormatArgument::kind() const {
     if (std::holds_alternative<std::string>(value_) ||
         std::holds_alternative<std::string_view>(value_)) {
-        return Kind::Object;
+        return Kind::object;
     }
     if (std::holds_alternative<double>(value_)) {
-        return Kind::Double;
+        return Kind::floating;
     }
-    return Kind::Integer;
+    return Kind::integer;
 }
 
 std::string FormatArgument::text() const {

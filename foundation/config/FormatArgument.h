@@ -16,7 +16,7 @@ namespace sdk {
 // values are objects for "%@"; integers and booleans are integers; doubles are doubles.
 class FormatArgument {
   public:
-    enum class Kind { Object, Integer, Double };
+    enum class Kind { object, integer, floating };
     using Value = std::variant<std::string, std::int64_t, std::uint64_t, double, std::string_view>;
 
     FormatArgument(std::string_view text) : value_(std::string(text)) {}

@@ -8,10 +8,10 @@ namespace sdk {
 namespace {
 
 std::string typeOf(const platform::NetworkPath& path) {
-    if (path.usesInterfaceType(platform::InterfaceType::Wifi)) {
+    if (path.usesInterfaceType(platform::InterfaceType::wifi)) {
         return "wifi";
     }
-    if (path.usesInterfaceType(platform::InterfaceType::Cellular)) {
+    if (path.usesInterfaceType(platform::InterfaceType::cellular)) {
         return "cellular";
     }
     return "other";
@@ -59,7 +59,7 @@ void NetworkMonitor::handlePath(const std::shared_ptr<platform::PathSource>& sou
     if (source != current_) {
         return;
     }
-    if (path.status == platform::NetworkPath::Status::Satisfied) {
+    if (path.status == platform::NetworkPath::Status::satisfied) {
         recordedType_ = typeOf(path);
         source->cancel();
         current_.reset();

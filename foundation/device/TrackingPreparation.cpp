@@ -51,34 +51,34 @@ TrackingPreparation& TrackingPreparation::shared() {
 
 void TrackingPreparation::prepare(Completion completion) {
     platform::assertMainThread();
-    if (phase_ == Phase::Running) {
+    if (phase_ == Phase::running) {
         log(&CoreStringTable::trackingPrepareLogText1);
         waiting_.push_back(std::move(completion));
         return;
     }
-    if (phase_ == Phase::Done) {
+    if (phase_ == Phase::done) {
         platform::MainLoop::shared().post(std::move(completion));
         return;
     }
-    phase_ = Phase::Running;
+    phase_ = Phase::running;
     waiting_.push_back(std::move(completion));
     log(&CoreStringTable::trackingPrepareLogText2);
     const auto status = currentStatus();
     log(&CoreStringTable::trackingPrepareLogText3, {nameOf(status), number(status)});
     switch (status) {
-        case Status::Restricted:
+        case Status::restricted:
             log(&CoreStringTable::trackingPrepareLogText4);
             finish();
             break;
-        case Status::Denied:
+        case Status::denied:
             log(&CoreStringTable::trackingPrepareLogText5);
             finish();
             break;
-        case Status::Authorized:
+        case Status::authorized:
             log(&CoreStringTable::trackingPrepareLogText6);
             finish();
             break;
-        case Status::NotDetermined:
+        case Status::notDetermined:
             log(&CoreStringTable::trackingPrepareLogText7);
             requestWhenActive([this] { finish(); });
             break;
@@ -87,7 +87,7 @@ void TrackingPreparation::prepare(Completion completion) {
 
 void TrackingPreparation::requestWhenActive(Completion completion) {
     log(&CoreStringTable::trackingWaitLogText1);
-    if (Application::shared().state() == Application::State::Active) {
+    if (Application::shared().state() == Application::State::active) {
         // Already active: no activation would ever arrive to wait for.
         scheduleRequest(std::move(completion));
         return;
@@ -113,7 +113,7 @@ void TrackingPreparation::requestIfStillActive(Completion completion) {
     const auto state = Application::shared().state();
     log(&CoreStringTable::trackingWaitLogText4,
         {AppInfo::applicationStateName(static_cast<long>(state))});
-    if (state == Application::State::Active) {
+    if (state == Application::State::active) {
         log(&CoreStringTable::trackingWaitLogText5);
         request(std::move(completion));
         return;
@@ -147,10 +147,10 @@ void TrackingPreparation::handleAnswer(Status reported, const Completion& comple
     log(&CoreStringTable::trackingRequestLogText2);
     log(&CoreStringTable::trackingRequestLogText3, {nameOf(reported), number(reported)});
     log(&CoreStringTable::trackingRequestLogText4, {nameOf(current), number(current)});
-    if (reported == Status::Authorized || current == Status::Authorized) {
+    if (reported == Status::authorized || current == Status::authorized) {
         log(&CoreStringTable::trackingRequestLogText5);
         completion();
-    } else if (current == Status::NotDetermined) {
+    } else if (current == Status::notDetermined) {
         log(&CoreStringTable::trackingRequestLogText6);
         requestWithRetry(completion, 0);
     } else {
@@ -162,7 +162,7 @@ void TrackingPreparation::handleAnswer(Status reported, const Completion& comple
 void TrackingPreparation::requestWithRetry(Completion completion, int attempt) {
     const auto status = currentStatus();
     log(&CoreStringTable::trackingRetryLogText01, {attempt + 1, pollLimit, nameOf(status)});
-    if (attempt < pollLimit && status == Status::NotDetermined) {
+    if (attempt < pollLimit && status == Status::notDetermined) {
         log(&CoreStringTable::trackingRetryLogText02, {attempt + 2});
         timer_ = platform::MainLoop::shared().schedule(
             pollInterval, [this, completion = std::move(completion), attempt] {
@@ -175,8 +175,8 @@ void TrackingPreparation::requestWithRetry(Completion completion, int attempt) {
         log(&CoreStringTable::trackingRetryLogText04, {nameOf(status)});
     } else {
         log(&CoreStringTable::trackingRetryLogText05, {nameOf(status)});
-        log(status == Status::Restricted ? &CoreStringTable::trackingRetryLogText06
-            : status == Status::Denied   ? &CoreStringTable::trackingRetryLogText07
+        log(status == Status::restricted ? &CoreStringTable::trackingRetryLogText06
+            : status == Status::denied   ? &CoreStringTable::trackingRetryLogText07
                                          : &CoreStringTable::trackingRetryLogText08);
     }
     log(&CoreStringTable::trackingRetryLogText09);
@@ -184,7 +184,7 @@ void TrackingPreparation::requestWithRetry(Completion completion, int attempt) {
 }
 
 void TrackingPreparation::finish() {
-    phase_ = Phase::Done;
+    phase_ = Phase::done;
     log(&CoreStringTable::trackingPrepareLogText8);
     for (auto& completion : std::exchange(waiting_, {})) {
         platform::MainLoop::shared().post(std::move(completion));

@@ -33,11 +33,11 @@ class TrackingPreparation {
     // The first call starts the preparation; a call while it runs completes with
     // it, a call after it is done completes at once.
     void prepare(Completion completion);
-    bool isRunning() const { return phase_ == Phase::Running; }
+    bool isRunning() const { return phase_ == Phase::running; }
 
   private:
     using Status = platform::TrackingAuthorization::Status;
-    enum class Phase { Idle, Running, Done };
+    enum class Phase { idle, running, done };
 
     void requestWhenActive(Completion completion);
     void scheduleRequest(Completion completion);
@@ -47,7 +47,7 @@ class TrackingPreparation {
     void requestWithRetry(Completion completion, int attempt);
     void finish();
 
-    Phase phase_ = Phase::Idle;
+    Phase phase_ = Phase::idle;
     std::vector<Completion> waiting_;
     platform::ObserverToken activation_;
     platform::Timer timer_;

@@ -120,7 +120,7 @@ std::string DateFormatter::format(TimePoint date) const {
     }
     const std::time_t time = static_cast<std::time_t>(seconds);
     std::tm parts{};
-    if (zone_ == Zone::Utc) {
+    if (zone_ == Zone::utc) {
         gmtime_r(&time, &parts);
     } else {
         localtime_r(&time, &parts);
@@ -237,7 +237,7 @@ std::optional<DateFormatter::TimePoint> DateFormatter::parse(std::string_view te
     }
     const std::tm asGiven = parts;
     parts.tm_isdst = -1;
-    const std::time_t time = zone_ == Zone::Utc ? timegm(&parts) : std::mktime(&parts);
+    const std::time_t time = zone_ == Zone::utc ? timegm(&parts) : std::mktime(&parts);
     // mktime normalises out-of-range fields (13th month, 31 June, 25 o'clock): such a text
     // names no real date.
     if (time == static_cast<std::time_t>(-1) || parts.tm_year != asGiven.tm_year ||

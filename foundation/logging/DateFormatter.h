@@ -16,9 +16,9 @@ namespace sdk {
 class DateFormatter {
   public:
     using TimePoint = std::chrono::system_clock::time_point;
-    enum class Zone { Local, Utc };
+    enum class Zone { local, utc };
 
-    explicit DateFormatter(std::string_view pattern, Zone zone = Zone::Local);
+    explicit DateFormatter(std::string_view pattern, Zone zone = Zone::local);
 
     std::string format(TimePoint date) const;
     // The whole text must match the pattern; the fields it lacks are the start of their range

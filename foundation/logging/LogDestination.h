@@ -71,7 +71,7 @@ class LogDestination {
 
     const std::string& queueName() const { return queue_->name(); }
     static std::string formattedDate(std::string_view format, DateFormatter::TimePoint date,
-                                     DateFormatter::Zone zone = DateFormatter::Zone::Local);
+                                     DateFormatter::Zone zone = DateFormatter::Zone::local);
 
   protected:
     // The line format filled with marker, time stamp, function, line number and message.

@@ -7,7 +7,7 @@
 namespace platform {
 
 std::string AdvertisingIdentifier::current() {
-    if (TrackingAuthorization::shared().status() != TrackingAuthorization::Status::Authorized) {
+    if (TrackingAuthorization::shared().status() != TrackingAuthorization::Status::authorized) {
         return zero;
     }
     return StoredIdentifier(deviceStorageFolder() / "advertising-id").value().value_or(zero);

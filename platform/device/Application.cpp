@@ -15,35 +15,35 @@ Application& Application::shared() {
 void Application::becomeActive() {
     platform::assertMainThread();
     enterForeground();
-    if (state_ == State::Inactive) {
-        state_ = State::Active;
+    if (state_ == State::inactive) {
+        state_ = State::active;
         NotificationCenter::shared().post(didBecomeActiveNotification);
     }
 }
 
 void Application::resignActive() {
     platform::assertMainThread();
-    if (state_ == State::Active) {
+    if (state_ == State::active) {
         // Observers still see the app active, as it is until they return.
         NotificationCenter::shared().post(willResignActiveNotification);
-        state_ = State::Inactive;
+        state_ = State::inactive;
     }
 }
 
 void Application::enterBackground() {
     platform::assertMainThread();
     resignActive();
-    if (state_ == State::Inactive) {
-        state_ = State::Background;
+    if (state_ == State::inactive) {
+        state_ = State::background;
         NotificationCenter::shared().post(didEnterBackgroundNotification);
     }
 }
 
 void Application::enterForeground() {
     platform::assertMainThread();
-    if (state_ == State::Background) {
+    if (state_ == State::background) {
         NotificationCenter::shared().post(willEnterForegroundNotification);
-        state_ = State::Inactive;
+        state_ = State::inactive;
     }
 }
 

@@ -7,7 +7,7 @@ namespace platform {
 // NotificationCenter under the names below, with a null object. Main thread.
 class Application {
   public:
-    enum class State { Active = 0, Inactive = 1, Background = 2 };
+    enum class State { active = 0, inactive = 1, background = 2 };
 
     static constexpr const char* didBecomeActiveNotification = "ApplicationDidBecomeActive";
     static constexpr const char* willResignActiveNotification = "ApplicationWillResignActive";
@@ -30,7 +30,7 @@ class Application {
   private:
     Application() = default;
 
-    State state_ = State::Inactive;
+    State state_ = State::inactive;
 };
 
 }  // namespace platform

@@ -131,7 +131,7 @@ void PhotoLibrary::requestAuthorization(AuthorizationCompletion completion) {
             << "PhotoLibrary: the bundle's Info.json has no NSPhotoLibraryAddUsageDescription;"
                " photo access is not asked for\n";
         MainLoop::shared().post([completion = std::move(completion)] {
-            completion(AuthorizationStatus::NotDetermined);
+            completion(AuthorizationStatus::notDetermined);
         });
         return;
     }
@@ -161,20 +161,20 @@ void PhotoLibrary::savePng(std::string png, SaveCompletion completion) {
         std::cerr
             << "PhotoLibrary: the bundle's Info.json has no NSPhotoLibraryAddUsageDescription;"
                " the picture is not saved\n";
-        fail(ErrorCode::MissingUsageDescription,
+        fail(ErrorCode::missingUsageDescription,
              "the app gives no reason for adding photos (NSPhotoLibraryAddUsageDescription)");
         return;
     }
     if (png.size() > maximumPictureSize || !isPng(png)) {
-        fail(ErrorCode::NotPng, "the picture is not a PNG image of at most 64 MiB");
+        fail(ErrorCode::notPng, "the picture is not a PNG image of at most 64 MiB");
         return;
     }
     auto picture = std::make_shared<const std::string>(std::move(png));
     requestAuthorization(
         [this, picture, completion = std::move(completion)](AuthorizationStatus status) mutable {
-            if (status != AuthorizationStatus::Authorized) {
+            if (status != AuthorizationStatus::authorized) {
                 completion(
-                    {photoError(ErrorCode::AccessDenied, "the user has not allowed adding photos"),
+                    {photoError(ErrorCode::accessDenied, "the user has not allowed adding photos"),
                      {}});
                 return;
             }
@@ -192,19 +192,19 @@ void PhotoLibrary::write(std::shared_ptr<const std::string> png, SaveCompletion 
             name += ".png";
             const fs::path file = folder / name;
             // Owner-only: the pictures may show account details.
-            const auto error = AtomicFile::create(file, *png, AtomicFile::Mode::Secret);
+            const auto error = AtomicFile::create(file, *png, AtomicFile::Mode::secret);
             if (!error) {
                 return {std::nullopt, file};
             }
             if (error->code != EEXIST) {
                 std::cerr << "PhotoLibrary: " << error->message << "\n";
-                return {photoError(ErrorCode::WriteFailed, error->message), {}};
+                return {photoError(ErrorCode::writeFailed, error->message), {}};
             }
         }
         std::string message = "no free file name in ";
         message += folder.string();
         std::cerr << "PhotoLibrary: " << message << "\n";
-        return {photoError(ErrorCode::WriteFailed, std::move(message)), {}};
+        return {photoError(ErrorCode::writeFailed, std::move(message)), {}};
     };
     queue_.asyncThenMain<SaveResult>(std::move(work), std::move(completion));
 }

@@ -19,14 +19,14 @@ namespace platform {
 // NSPhotoLibraryUsageDescription). Main thread.
 class PhotoLibrary {
   public:
-    enum class AuthorizationStatus { NotDetermined = 0, Denied = 1, Authorized = 2 };
+    enum class AuthorizationStatus { notDetermined = 0, denied = 1, authorized = 2 };
 
     static constexpr const char* errorDomain = "platform.photos";
     enum class ErrorCode {
-        MissingUsageDescription = 1,  // the bundle gives no reason for asking
-        AccessDenied = 2,             // the user refused, or left the question unanswered
-        NotPng = 3,                   // the bytes are not a PNG picture, or too large
-        WriteFailed = 4,              // the picture could not be written
+        missingUsageDescription = 1,  // the bundle gives no reason for asking
+        accessDenied = 2,             // the user refused, or left the question unanswered
+        notPng = 3,                   // the bytes are not a PNG picture, or too large
+        writeFailed = 4,              // the picture could not be written
     };
 
     // The largest picture taken, in bytes.

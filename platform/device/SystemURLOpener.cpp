@@ -45,7 +45,7 @@ void SystemURLOpener::openChecked(const std::string& url, Completion completion)
         std::cerr
             << "SystemURLOpener: neither xdg-open nor gio is on PATH; the URL is not opened\n";
         finish(std::move(completion),
-               openerError(ErrorCode::NoHandler, "xdg-open", "not found on PATH (nor gio)"));
+               openerError(ErrorCode::noHandler, "xdg-open", "not found on PATH (nor gio)"));
         return;
     }
     command.push_back(url);
@@ -60,7 +60,7 @@ void SystemURLOpener::openChecked(const std::string& url, Completion completion)
     const auto flags =
         static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDIN_FROM_DEV_NULL);
     if (!g_spawn_async(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, &pid, &spawnError)) {
-        auto error = openerError(ErrorCode::HandlerFailed, command.front(), spawnError->message);
+        auto error = openerError(ErrorCode::handlerFailed, command.front(), spawnError->message);
         g_error_free(spawnError);
         std::cerr << "SystemURLOpener: " << error.message << "\n";
         finish(std::move(completion), std::move(error));
@@ -75,7 +75,7 @@ void SystemURLOpener::openChecked(const std::string& url, Completion completion)
             std::optional<Error> error;
             GError* statusError = nullptr;
             if (!g_spawn_check_wait_status(waitStatus, &statusError)) {
-                error = openerError(ErrorCode::HandlerFailed, ended->program, statusError->message);
+                error = openerError(ErrorCode::handlerFailed, ended->program, statusError->message);
                 g_error_free(statusError);
                 std::cerr << "SystemURLOpener: " << error->message << "\n";
             }

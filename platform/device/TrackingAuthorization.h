@@ -13,7 +13,7 @@ namespace platform {
 // for at most until it is made. Main thread.
 class TrackingAuthorization {
   public:
-    enum class Status { NotDetermined = 0, Restricted = 1, Denied = 2, Authorized = 3 };
+    enum class Status { notDetermined = 0, restricted = 1, denied = 2, authorized = 3 };
     using Completion = std::function<void(Status)>;
     // Shows the question and calls `answer` once, with the user's decision or
     // NotDetermined when the question went away unanswered.

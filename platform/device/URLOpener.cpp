@@ -19,7 +19,7 @@ std::shared_ptr<URLOpener>& installedOpener() {
 }
 
 Error refused(std::string message) {
-    return Error{URLOpener::errorDomain, static_cast<long>(URLOpener::ErrorCode::Refused),
+    return Error{URLOpener::errorDomain, static_cast<long>(URLOpener::ErrorCode::refused),
                  std::move(message)};
 }
 

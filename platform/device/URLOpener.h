@@ -18,9 +18,9 @@ class URLOpener {
   public:
     static constexpr const char* errorDomain = "platform.url-opener";
     enum class ErrorCode {
-        Refused = 1,        // not an http, https or mailto URL of a safe form
-        NoHandler = 2,      // nothing on this system opens URLs
-        HandlerFailed = 3,  // the program that opens URLs could not start or failed
+        refused = 1,        // not an http, https or mailto URL of a safe form
+        noHandler = 2,      // nothing on this system opens uRLs
+        handlerFailed = 3,  // the program that opens URLs could not start or failed
     };
     // The longest URL opened, in bytes.
     static constexpr std::size_t maximumLength = 8192;

@@ -59,7 +59,7 @@ std::optional<Error> Keychain::set(std::string_view service, std::string_view ac
     if (path.empty()) {
         return namingError();
     }
-    return AtomicFile::write(path, bytes, AtomicFile::Mode::Secret);
+    return AtomicFile::write(path, bytes, AtomicFile::Mode::secret);
 }
 
 std::optional<std::string> Keychain::get(std::string_view service, std::string_view account) const {

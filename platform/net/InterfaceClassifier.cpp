@@ -12,20 +12,20 @@ InterfaceClassifier::InterfaceClassifier(std::filesystem::path deviceRoot)
 InterfaceType InterfaceClassifier::classify(const std::string& name, unsigned linkType,
                                             bool loopback) const {
     if (loopback || linkType == ARPHRD_LOOPBACK) {
-        return InterfaceType::Loopback;
+        return InterfaceType::loopback;
     }
     std::error_code error;
     if (std::filesystem::exists(deviceRoot_ / name / "wireless", error) ||
         std::filesystem::exists(deviceRoot_ / name / "phy80211", error)) {
-        return InterfaceType::Wifi;
+        return InterfaceType::wifi;
     }
     if (deviceType(name) == "wwan") {
-        return InterfaceType::Cellular;
+        return InterfaceType::cellular;
     }
     if (linkType == ARPHRD_ETHER) {
-        return InterfaceType::Wired;
+        return InterfaceType::wired;
     }
-    return InterfaceType::Other;
+    return InterfaceType::other;
 }
 
 std::string InterfaceClassifier::deviceType(const std::string& name) const {

@@ -67,7 +67,7 @@ void NetlinkPathSource::closeSocket() {
         ::close(fd_);
         fd_ = -1;
     }
-    phase_ = Phase::Idle;
+    phase_ = Phase::idle;
 }
 
 void NetlinkPathSource::beginListing() {
@@ -75,7 +75,7 @@ void NetlinkPathSource::beginListing() {
     changedDuringListing_ = false;
     listingInterrupted_ = false;
     if (requestDump(RTM_GETLINK)) {
-        phase_ = Phase::Links;
+        phase_ = Phase::links;
     } else {
         fail();
     }
@@ -149,7 +149,7 @@ void NetlinkPathSource::readAvailable() {
 
 void NetlinkPathSource::handleMessage(const nlmsghdr& message) {
     const bool partOfListing =
-        phase_ != Phase::Idle && message.nlmsg_pid == portId_ && message.nlmsg_seq == sequence_;
+        phase_ != Phase::idle && message.nlmsg_pid == portId_ && message.nlmsg_seq == sequence_;
     if (!partOfListing) {
         switch (message.nlmsg_type) {
             case RTM_NEWLINK:
@@ -185,15 +185,15 @@ void NetlinkPathSource::handleMessage(const nlmsghdr& message) {
 }
 
 void NetlinkPathSource::handleListingEnd() {
-    if (phase_ == Phase::Links) {
+    if (phase_ == Phase::links) {
         if (requestDump(RTM_GETROUTE)) {
-            phase_ = Phase::Routes;
+            phase_ = Phase::routes;
         } else {
             fail();
         }
         return;
     }
-    phase_ = Phase::Idle;
+    phase_ = Phase::idle;
     if (changedDuringListing_ || listingInterrupted_) {
         beginListing();
         return;
@@ -278,7 +278,7 @@ void NetlinkPathSource::addRoute(const nlmsghdr& message) {
 }
 
 void NetlinkPathSource::noteChange() {
-    if (phase_ == Phase::Idle) {
+    if (phase_ == Phase::idle) {
         beginListing();
     } else {
         changedDuringListing_ = true;

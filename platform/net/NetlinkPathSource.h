@@ -28,7 +28,7 @@ class NetlinkPathSource : public PathSource {
     void cancel() override;
 
   private:
-    enum class Phase { Idle, Links, Routes };
+    enum class Phase { idle, links, routes };
 
     bool openSocket();
     void closeSocket();
@@ -50,7 +50,7 @@ class NetlinkPathSource : public PathSource {
     std::uint32_t sequence_ = 0;
     FdWatch watch_;
     Timer failureReport_;
-    Phase phase_ = Phase::Idle;
+    Phase phase_ = Phase::idle;
     bool changedDuringListing_ = false;
     bool listingInterrupted_ = false;
     RoutingSnapshot listing_;

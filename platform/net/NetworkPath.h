@@ -5,11 +5,11 @@
 
 namespace platform {
 
-enum class InterfaceType { Wifi, Cellular, Wired, Loopback, Other };
+enum class InterfaceType { wifi, cellular, wired, loopback, other };
 
 struct NetworkInterface {
     std::string name;
-    InterfaceType type = InterfaceType::Other;
+    InterfaceType type = InterfaceType::other;
 
     friend bool operator==(const NetworkInterface&, const NetworkInterface&) = default;
 };
@@ -18,12 +18,12 @@ struct NetworkInterface {
 // through which interfaces, the preferred one first.
 struct NetworkPath {
     enum class Status {
-        Unsatisfied,         // no usable route
-        Satisfied,           // a route out exists now
-        RequiresConnection,  // a route could exist once a connection is brought up
+        unsatisfied,         // no usable route
+        satisfied,           // a route out exists now
+        requiresConnection,  // a route could exist once a connection is brought up
     };
 
-    Status status = Status::Unsatisfied;
+    Status status = Status::unsatisfied;
     std::vector<NetworkInterface> interfaces;
 
     bool usesInterfaceType(InterfaceType type) const;

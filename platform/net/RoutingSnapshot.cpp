@@ -22,12 +22,12 @@ NetworkPath RoutingSnapshot::path(const InterfaceClassifier& classifier) const {
         const bool usable = (flags & IFF_UP) && (flags & IFF_RUNNING);
         const auto type =
             classifier.classify(link->second.name, link->second.linkType, flags & IFF_LOOPBACK);
-        if (usable && type != InterfaceType::Loopback) {
+        if (usable && type != InterfaceType::loopback) {
             path.interfaces.push_back({link->second.name, type});
         }
     }
     path.status =
-        path.interfaces.empty() ? NetworkPath::Status::Unsatisfied : NetworkPath::Status::Satisfied;
+        path.interfaces.empty() ? NetworkPath::Status::unsatisfied : NetworkPath::Status::satisfied;
     return path;
 }
 

@@ -13,7 +13,7 @@ namespace platform::partners {
 class AnalyticsClient {
   public:
     // Log levels of the client's own log lines.
-    enum class LogLevel { Debug = 0, Info = 1, Notice = 2, Error = 3 };
+    enum class LogLevel { debug = 0, info = 1, notice = 2, error = 3 };
 
     static constexpr const char* kVersion = "11.3.0";
     explicit AnalyticsClient(PartnerService::Settings settings);
@@ -33,7 +33,7 @@ class AnalyticsClient {
   private:
     PartnerService service_;
     bool configured_ = false;
-    LogLevel logLevel_ = LogLevel::Notice;
+    LogLevel logLevel_ = LogLevel::notice;
 };
 
 }  // namespace platform::partners

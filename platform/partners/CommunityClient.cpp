@@ -50,7 +50,7 @@ void CommunityClient::authorize(LoginCompletion completion) {
             if (!alive.lock()) {
                 return;
             }
-            if (answer == PartnerSheet::Answer::Declined) {
+            if (answer == PartnerSheet::Answer::declined) {
                 service_.note("authorizeDeclined", nlohmann::json::object());
                 CommunityLoginResult cancelled;
                 cancelled.cancelled = true;

@@ -87,7 +87,7 @@ void PartnerChannel::drain() {
 PartnerReply PartnerChannel::perform(const std::string& body) {
     if (body.size() > kMaxRequestBytes) {
         return {nlohmann::json::object(),
-                partnerError(PartnerErrorCode::RequestTooLarge,
+                partnerError(PartnerErrorCode::requestTooLarge,
                              "the call is larger than " + std::to_string(kMaxRequestBytes) +
                                  " bytes and was not sent")};
     }
@@ -95,7 +95,7 @@ PartnerReply PartnerChannel::perform(const std::string& body) {
         shared_->easy = curl_easy_init();
         if (!shared_->easy) {
             return {nlohmann::json::object(),
-                    partnerError(PartnerErrorCode::Transport, "libcurl could not make a handle")};
+                    partnerError(PartnerErrorCode::transport, "libcurl could not make a handle")};
         }
     }
     CURL* easy = shared_->easy;
@@ -130,12 +130,12 @@ PartnerReply PartnerChannel::perform(const std::string& body) {
     if (answer.tooLarge) {
         return {nlohmann::json::object(),
                 partnerError(
-                    PartnerErrorCode::MalformedAnswer,
+                    PartnerErrorCode::malformedAnswer,
                     "the answer is larger than " + std::to_string(kMaxAnswerBytes) + " bytes")};
     }
     if (result != CURLE_OK) {
         return {nlohmann::json::object(),
-                partnerError(PartnerErrorCode::Transport,
+                partnerError(PartnerErrorCode::transport,
                              errorBuffer[0] ? errorBuffer : curl_easy_strerror(result))};
     }
     return replyFor(status, answer.body);
@@ -144,7 +144,7 @@ PartnerReply PartnerChannel::perform(const std::string& body) {
 PartnerReply PartnerChannel::replyFor(long status, const std::string& answer) {
     if (status != 200) {
         return {nlohmann::json::object(),
-                partnerError(PartnerErrorCode::HttpStatus,
+                partnerError(PartnerErrorCode::httpStatus,
                              "the partner answered HTTP " + std::to_string(status))};
     }
     bool tooDeep = false;
@@ -160,7 +160,7 @@ PartnerReply PartnerChannel::replyFor(long status, const std::string& answer) {
         false);
     if (tooDeep || parsed.is_discarded() || !parsed.is_object()) {
         return {nlohmann::json::object(),
-                partnerError(PartnerErrorCode::MalformedAnswer,
+                partnerError(PartnerErrorCode::malformedAnswer,
                              tooDeep ? "the answer is nested too deeply"
                                      : "the answer is not a JSON object")};
     }
@@ -170,7 +170,7 @@ PartnerReply PartnerChannel::replyFor(long status, const std::string& answer) {
         std::string text = message != parsed.end() && message->is_string()
                                ? message->get<std::string>()
                                : "the partner refused the call";
-        return {std::move(parsed), partnerError(PartnerErrorCode::Refused, std::move(text))};
+        return {std::move(parsed), partnerError(PartnerErrorCode::refused, std::move(text))};
     }
     return {std::move(parsed), std::nullopt};
 }

@@ -17,12 +17,12 @@ namespace platform::partners {
 inline constexpr const char* kPartnerErrorDomain = "platform.partners";
 
 enum class PartnerErrorCode {
-    Transport = 1,        // no answer: refused, timed out, dropped
-    HttpStatus = 2,       // an answer other than 200
-    MalformedAnswer = 3,  // not a JSON object, too large or too deep
-    Refused = 4,          // the partner answered {"ok": false}
-    RequestTooLarge = 5,  // not sent
-    NotReady = 6,         // the client cannot do that now (not set up, busy)
+    transport = 1,        // no answer: refused, timed out, dropped
+    httpStatus = 2,       // an answer other than 200
+    malformedAnswer = 3,  // not a JSON object, too large or too deep
+    refused = 4,          // the partner answered {"ok": false}
+    requestTooLarge = 5,  // not sent
+    notReady = 6,         // the client cannot do that now (not set up, busy)
 };
 
 Error partnerError(PartnerErrorCode code, std::string message);

@@ -89,10 +89,10 @@ std::optional<PartnerSheet::Answer> PartnerSheet::automaticAnswer() {
     }
     const std::string value = setting;
     if (value == "accept") {
-        return Answer::Accepted;
+        return Answer::accepted;
     }
     if (value == "decline") {
-        return Answer::Declined;
+        return Answer::declined;
     }
     return std::nullopt;
 }
@@ -158,8 +158,8 @@ void PartnerSheet::present(Content content, Completion completion) {
         panel->setFrame({kMargin, bounds.size.height - safe.bottom - kMargin - y, width, y});
     });
     const std::weak_ptr<ShownSheet> weak = sheet;
-    accept->onTap([weak] { answer(weak, Answer::Accepted); });
-    decline->onTap([weak] { answer(weak, Answer::Declined); });
+    accept->onTap([weak] { answer(weak, Answer::accepted); });
+    decline->onTap([weak] { answer(weak, Answer::declined); });
     shownSheets().push_back(sheet);
     window.makeKeyAndVisible();
     window.setNeedsLayout();

@@ -15,7 +15,7 @@ namespace platform::partners {
 // setting PARTNER_SHEET_ANSWER=accept|decline answers it instead, without showing it.
 class PartnerSheet {
   public:
-    enum class Answer { Declined = 0, Accepted = 1 };
+    enum class Answer { declined = 0, accepted = 1 };
     using Completion = std::function<void(Answer)>;
 
     struct Content {

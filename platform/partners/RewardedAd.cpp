@@ -38,7 +38,7 @@ RewardedAd::~RewardedAd() {
         MainLoop::shared().post(
             [completion = std::move(show_->completion), rewarded = show_->rewarded] {
                 completion(
-                    {true, rewarded, partnerError(PartnerErrorCode::NotReady, "the ad went away")});
+                    {true, rewarded, partnerError(PartnerErrorCode::notReady, "the ad went away")});
             });
     }
 }
@@ -48,21 +48,21 @@ std::string RewardedAd::countdownText() const {
 }
 
 void RewardedAd::load() {
-    if (state_ != RewardedAdState::Idle) {
+    if (state_ != RewardedAdState::idle) {
         return;
     }
     const std::weak_ptr<bool> alive = alive_;
     if (!initialised_()) {
         MainLoop::shared().post([this, alive] {
             if (alive.lock()) {
-                loadEnded({}, partnerError(PartnerErrorCode::NotReady,
+                loadEnded({}, partnerError(PartnerErrorCode::notReady,
                                            "the ads client is not initialised"));
             }
         });
-        state_ = RewardedAdState::Loading;
+        state_ = RewardedAdState::loading;
         return;
     }
-    state_ = RewardedAdState::Loading;
+    state_ = RewardedAdState::loading;
     service_->call("load", {{"unit", unitId_}}, [this, alive](PartnerReply reply) {
         if (alive.lock()) {
             loadEnded(reply.body, reply.error);
@@ -83,7 +83,7 @@ void RewardedAd::loadEnded(const nlohmann::json& answer, const std::optional<Err
             id->get_ref<const std::string&>().empty() || countdown == ad->end() ||
             !countdown->is_number_integer() || *countdown < 0 ||
             *countdown > kLongestCountdownSeconds || !reward) {
-            problem = partnerError(PartnerErrorCode::MalformedAnswer,
+            problem = partnerError(PartnerErrorCode::malformedAnswer,
                                    "the ad answer lacks an id, a countdown or a reward");
         } else {
             const auto title = ad->find("title");
@@ -95,14 +95,14 @@ void RewardedAd::loadEnded(const nlohmann::json& answer, const std::optional<Err
         }
     }
     if (problem) {
-        state_ = RewardedAdState::Idle;
+        state_ = RewardedAdState::idle;
         service_->log("no ad for " + unitId_ + ": " + problem->message);
         if (auto listener = delegate()) {
             listener->adDidFailToLoad(*this, *problem);
         }
         return;
     }
-    state_ = RewardedAdState::Ready;
+    state_ = RewardedAdState::ready;
     if (auto listener = delegate()) {
         listener->adDidLoad(*this);
     }
@@ -119,17 +119,17 @@ void RewardedAd::show(std::optional<std::string> placement, std::string customDa
     if (!completion) {
         completion = [](AdShowOutcome) {};
     }
-    if (state_ == RewardedAdState::Showing) {
+    if (state_ == RewardedAdState::showing) {
         failAtOnce(std::move(completion),
-                   partnerError(PartnerErrorCode::NotReady, "an ad is showing already"));
+                   partnerError(PartnerErrorCode::notReady, "an ad is showing already"));
         return;
     }
-    if (state_ != RewardedAdState::Ready) {
+    if (state_ != RewardedAdState::ready) {
         failAtOnce(std::move(completion),
-                   partnerError(PartnerErrorCode::NotReady, "no ad is ready"));
+                   partnerError(PartnerErrorCode::notReady, "no ad is ready"));
         return;
     }
-    state_ = RewardedAdState::Showing;
+    state_ = RewardedAdState::showing;
     show_ = std::make_unique<Show>();
     show_->placement = placement.value_or("");
     show_->customData = std::move(customData);
@@ -189,7 +189,7 @@ void RewardedAd::finishShow() {
     std::shared_ptr<Show> ended(std::move(show_));
     ended->countdown.cancel();
     ended->view->hide();
-    state_ = RewardedAdState::Idle;
+    state_ = RewardedAdState::idle;
     loaded_.reset();
     service_->call("close", arguments);
     if (auto listener = delegate()) {

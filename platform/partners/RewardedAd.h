@@ -16,7 +16,7 @@ class AdView;
 class PartnerService;
 class RewardedAd;
 
-enum class RewardedAdState { Idle = 0, Loading = 1, Ready = 2, Showing = 3 };
+enum class RewardedAdState { idle = 0, loading = 1, ready = 2, showing = 3 };
 
 struct AdReward {
     std::string label;
@@ -62,7 +62,7 @@ class RewardedAd {
 
     const std::string& unitId() const { return unitId_; }
     RewardedAdState state() const { return state_; }
-    bool isReady() const { return state_ == RewardedAdState::Ready; }
+    bool isReady() const { return state_ == RewardedAdState::ready; }
     // The loaded or showing ad's countdown, in whole seconds.
     int countdownSeconds() const { return countdownSeconds_; }
     // The countdown's text while an ad shows (empty otherwise).
@@ -109,7 +109,7 @@ class RewardedAd {
     std::shared_ptr<PartnerService> service_;
     std::function<bool()> initialised_;
     std::weak_ptr<RewardedAdDelegate> delegate_;
-    RewardedAdState state_ = RewardedAdState::Idle;
+    RewardedAdState state_ = RewardedAdState::idle;
     int countdownSeconds_ = 0;
     std::optional<Loaded> loaded_;
     std::unique_ptr<Show> show_;

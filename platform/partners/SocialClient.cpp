@@ -61,7 +61,7 @@ void SocialClient::logIn(const std::vector<std::string>& permissions, LoginCompl
     if (pendingLogin_) {
         MainLoop::shared().post([completion = std::move(completion)] {
             SocialLoginResult result;
-            result.error = partnerError(PartnerErrorCode::NotReady, "a sign-in is under way");
+            result.error = partnerError(PartnerErrorCode::notReady, "a sign-in is under way");
             completion(std::move(result));
         });
         return;
@@ -76,7 +76,7 @@ void SocialClient::logIn(const std::vector<std::string>& permissions, LoginCompl
             if (!alive.lock()) {
                 return;
             }
-            if (answer == PartnerSheet::Answer::Declined) {
+            if (answer == PartnerSheet::Answer::declined) {
                 service_.note("loginDeclined", nlohmann::json::object());
                 SocialLoginResult result;
                 result.cancelled = true;
@@ -105,12 +105,12 @@ void SocialClient::loginAnswered(const PartnerReply& reply, const std::string& n
         result.nonce = idTextAt(reply.body, "nonce");
         if (result.userId.empty() || result.token.empty()) {
             result = {};
-            result.error = partnerError(PartnerErrorCode::MalformedAnswer,
+            result.error = partnerError(PartnerErrorCode::malformedAnswer,
                                         "the sign-in answer has no user id or token");
         } else if (result.nonce != nonce) {
             // An answer to some other sign-in, replayed or mixed up: never take it.
             result = {};
-            result.error = partnerError(PartnerErrorCode::MalformedAnswer,
+            result.error = partnerError(PartnerErrorCode::malformedAnswer,
                                         "the sign-in answer is for another request");
         }
     }
@@ -164,7 +164,7 @@ void SocialClient::sharePhoto(std::shared_ptr<const ui::Image> photo, ShareCompl
     PartnerSheet::present(
         {"Share on " + settings_.displayName, "Post this picture?", "Post", "Cancel", photo},
         [this, alive, photo, completion = std::move(completion)](PartnerSheet::Answer answer) {
-            const bool post = answer == PartnerSheet::Answer::Accepted && alive.lock();
+            const bool post = answer == PartnerSheet::Answer::accepted && alive.lock();
             if (post) {
                 service_.call("share", {{"type", "photo"},
                                         {"width", photo ? photo->size().width : 0},
@@ -182,7 +182,7 @@ void SocialClient::openFriendFinder(FriendFinderCompletion completion) {
         if (completion) {
             completion(opened, opened ? std::nullopt
                                       : std::optional<Error>(
-                                            partnerError(PartnerErrorCode::NotReady,
+                                            partnerError(PartnerErrorCode::notReady,
                                                          "the friend finder could not be opened")));
         }
     };

@@ -10,14 +10,14 @@ MqttInboundQueue::MqttInboundQueue(std::size_t maxMessages, std::size_t maxBytes
 MqttInboundQueue::Admission MqttInboundQueue::push(MqttMessage message) {
     const std::size_t size = message.payload.size();
     if (size > maxBytes_) {
-        return Admission::TooLarge;
+        return Admission::tooLarge;
     }
     if (messages_.size() >= maxMessages_ || size > maxBytes_ - bytes_) {
-        return Admission::Full;
+        return Admission::full;
     }
     bytes_ += size;
     messages_.push_back(std::move(message));
-    return Admission::Accepted;
+    return Admission::accepted;
 }
 
 std::optional<MqttMessage> MqttInboundQueue::pop() {

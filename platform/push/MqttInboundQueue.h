@@ -11,7 +11,7 @@ namespace platform {
 // Received messages waiting for their delivery, bounded in count and in payload bytes.
 class MqttInboundQueue {
   public:
-    enum class Admission { Accepted, TooLarge, Full };
+    enum class Admission { accepted, tooLarge, full };
 
     MqttInboundQueue(std::size_t maxMessages, std::size_t maxBytes);
 

@@ -69,7 +69,7 @@ MqttSessionManager::MqttSessionManager(MqttSessionLimits limits)
 
 MqttSessionManager::~MqttSessionManager() {
     *alive_ = false;
-    closeHandle(state_ == MqttSessionState::Connected);
+    closeHandle(state_ == MqttSessionState::connected);
 }
 
 void MqttSessionManager::setSubscriptions(const MqttSubscriptions& wanted) {
@@ -84,7 +84,7 @@ void MqttSessionManager::setSubscriptions(const MqttSubscriptions& wanted) {
         }
     }
     wanted_ = std::move(valid);
-    if (state_ == MqttSessionState::Connected) {
+    if (state_ == MqttSessionState::connected) {
         subscribeDifference(wanted_);
         // A write that failed has closed the connection.
         settle();
@@ -93,21 +93,21 @@ void MqttSessionManager::setSubscriptions(const MqttSubscriptions& wanted) {
 
 void MqttSessionManager::connect(const MqttConnectionData& data) {
     const bool underWay =
-        state_ == MqttSessionState::Connecting || state_ == MqttSessionState::Connected;
+        state_ == MqttSessionState::connecting || state_ == MqttSessionState::connected;
     if (underWay && data == data_) {
         return;
     }
     data_ = data;
     reconnectTimer_.cancel();
-    closeHandle(state_ == MqttSessionState::Connected);
+    closeHandle(state_ == MqttSessionState::connected);
     startAttempt();
 }
 
 void MqttSessionManager::disconnect() {
     reconnectTimer_.cancel();
-    closeHandle(state_ == MqttSessionState::Connected);
+    closeHandle(state_ == MqttSessionState::connected);
     backoff_.reset();
-    state_ = MqttSessionState::Closed;
+    state_ = MqttSessionState::closed;
 }
 
 void MqttSessionManager::startAttempt() {
@@ -116,7 +116,7 @@ void MqttSessionManager::startAttempt() {
                      "not connecting to " + address(data_) + ": the port is not in 1..65535"));
         return;
     }
-    state_ = MqttSessionState::Connecting;
+    state_ = MqttSessionState::connecting;
     resolver_.resolve(
         data_.host, [this](std::vector<std::string> addresses, const std::string& failure) {
             guarded("the host lookup", [&] {
@@ -210,9 +210,9 @@ void MqttSessionManager::admit(const mosquitto_message& message) {
     MqttMessage received;
     received.topic = topic;
     received.payload.assign(static_cast<const char*>(message.payload), size);
-    received.qos = mqttQosFromNumber(message.qos).value_or(MqttQos::AtMostOnce);
+    received.qos = mqttQosFromNumber(message.qos).value_or(MqttQos::atMostOnce);
     received.retained = message.retain;
-    if (inbound_.push(std::move(received)) != MqttInboundQueue::Admission::Accepted) {
+    if (inbound_.push(std::move(received)) != MqttInboundQueue::Admission::accepted) {
         events_.emplace_back(problem(MqttSessionError::queueFull,
                                      "dropped a message of " + std::to_string(size) +
                                          " bytes on \"" + topic +
@@ -291,7 +291,7 @@ void MqttSessionManager::settle() {
 }
 
 void MqttSessionManager::connected() {
-    state_ = MqttSessionState::Connected;
+    state_ = MqttSessionState::connected;
     lastError_.reset();
     backoff_.reset();
     held_.clear();
@@ -324,14 +324,14 @@ void MqttSessionManager::subscribeDifference(const MqttSubscriptions& wanted) {
 }
 
 void MqttSessionManager::lose(const std::string& detail) {
-    if (state_ == MqttSessionState::Connecting && addressIndex_ + 1 < addresses_.size()) {
+    if (state_ == MqttSessionState::connecting && addressIndex_ + 1 < addresses_.size()) {
         // The name has more addresses: try the next one at once.
         closeHandle(false);
         ++addressIndex_;
         connectToAddress();
         return;
     }
-    if (state_ == MqttSessionState::Connected) {
+    if (state_ == MqttSessionState::connected) {
         fail(problem(MqttSessionError::connectionLost,
                      "lost the connection to " + address(data_) + detail));
     } else {
@@ -342,7 +342,7 @@ void MqttSessionManager::lose(const std::string& detail) {
 
 void MqttSessionManager::fail(Error error) {
     closeHandle(false);
-    state_ = MqttSessionState::Error;
+    state_ = MqttSessionState::error;
     lastError_ = error;
     scheduleReconnect();
     report(std::move(error));
@@ -360,7 +360,7 @@ void MqttSessionManager::reconnect() {
         })) {
         return;
     }
-    if (*alive && state_ == MqttSessionState::Error && !reconnectTimer_.isActive()) {
+    if (*alive && state_ == MqttSessionState::error && !reconnectTimer_.isActive()) {
         startAttempt();
     }
 }

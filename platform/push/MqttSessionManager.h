@@ -21,11 +21,11 @@ struct mosquitto_message;
 namespace platform {
 
 enum class MqttSessionState {
-    Starting,    // never asked to connect
-    Connecting,  // socket or CONNECT under way
-    Connected,   // the broker accepted the connect
-    Error,       // the last attempt failed or the connection was lost; a reconnect is scheduled
-    Closed,      // disconnect() was called
+    starting,    // never asked to connect
+    connecting,  // socket or CONNECT under way
+    connected,   // the broker accepted the connect
+    error,       // the last attempt failed or the connection was lost; a reconnect is scheduled
+    closed,      // disconnect() was called
 };
 
 // One MQTT 3.1.1 client connection with a clean session, kept up on the main loop.
@@ -114,7 +114,7 @@ class MqttSessionManager {
     // answer (message id -> topic).
     MqttSubscriptions held_;
     std::map<int, std::string> awaitingSubscribe_;
-    MqttSessionState state_ = MqttSessionState::Starting;
+    MqttSessionState state_ = MqttSessionState::starting;
     std::optional<Error> lastError_;
     Backoff backoff_;
     MqttInboundQueue inbound_;

@@ -9,7 +9,7 @@
 namespace platform {
 
 // MQTT's delivery guarantees, with the protocol's numbers.
-enum class MqttQos { AtMostOnce = 0, AtLeastOnce = 1, ExactlyOnce = 2 };
+enum class MqttQos { atMostOnce = 0, atLeastOnce = 1, exactlyOnce = 2 };
 
 // The QoS of a protocol number; nothing for a number MQTT does not define.
 std::optional<MqttQos> mqttQosFromNumber(long number);
@@ -55,7 +55,7 @@ struct MqttSessionLimits {
 struct MqttMessage {
     std::string topic;
     std::string payload;
-    MqttQos qos = MqttQos::AtMostOnce;
+    MqttQos qos = MqttQos::atMostOnce;
     bool retained = false;
 };
 

@@ -63,7 +63,7 @@ std::optional<Error> writeTemporary(const fs::path& path, std::string_view bytes
     if (!path.has_filename()) {
         return fileError(EISDIR, "cannot write", path);
     }
-    const bool secret = mode == AtomicFile::Mode::Secret;
+    const bool secret = mode == AtomicFile::Mode::secret;
     if (auto error = makeFolders(folderOf(path), secret ? 0700 : 0755)) {
         return error;
     }

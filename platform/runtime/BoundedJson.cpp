@@ -24,11 +24,11 @@ std::variant<nlohmann::json, BoundedJson::Fault> BoundedJson::parse(std::string_
     try {
         auto value = nlohmann::json::parse(text.begin(), text.end(), bounded, false);
         if (value.is_discarded()) {
-            return Fault::Malformed;
+            return Fault::malformed;
         }
         return value;
     } catch (const NestedTooDeep&) {
-        return Fault::TooDeep;
+        return Fault::tooDeep;
     }
 }
 

@@ -16,7 +16,7 @@ class BoundedJson {
   public:
     static constexpr std::size_t kDepthLimit = 256;
 
-    enum class Fault { Malformed, TooDeep };
+    enum class Fault { malformed, tooDeep };
 
     // The value, or why the text is not one. Stops reading at the first container nested
     // deeper than `depthLimit`.

@@ -48,7 +48,7 @@ nlohmann::json storedArray(const fs::path& file, const char* member) {
 
 void keep(const fs::path& file, const char* member, nlohmann::json array) {
     const nlohmann::json document = {{"version", 1}, {member, std::move(array)}};
-    if (const auto error = AtomicFile::write(file, document.dump(), AtomicFile::Mode::Secret)) {
+    if (const auto error = AtomicFile::write(file, document.dump(), AtomicFile::Mode::secret)) {
         std::cerr << "PaymentQueue: cannot keep " << file.string() << ": " << error->message
                   << "\n";
     }
@@ -82,7 +82,7 @@ void PaymentQueue::load() {
         }
         transactions_.push_back(transaction);
         // The user had not answered when the app went away: ask again.
-        if (transaction->transactionState() == TransactionState::Purchasing) {
+        if (transaction->transactionState() == TransactionState::purchasing) {
             MainLoop::shared().post(
                 [this, alive = store_.lifetime(), key = transaction->queueKey()] {
                     if (TransactionRef* waiting = alive.expired() ? nullptr : find(key)) {
@@ -155,7 +155,7 @@ void PaymentQueue::addPayment(const Payment& payment) {
     fields.payment = payment;
     if (std::optional<Error> refusal = refusalOf(payment)) {
         // Told, but not kept: what the queue keeps stays within its bounds.
-        fields.state = TransactionState::Failed;
+        fields.state = TransactionState::failed;
         fields.error = std::move(refusal);
         fields.payment.applicationUsername.reset();
         post([this, refused = std::make_shared<const PaymentTransaction>(std::move(fields))](
@@ -173,10 +173,10 @@ void PaymentQueue::addPayment(const Payment& payment) {
 std::optional<Error> PaymentQueue::refusalOf(const Payment& payment) const {
     if (payment.applicationUsername &&
         payment.applicationUsername->size() > maxApplicationUsernameLength) {
-        return storeError(StoreErrorCode::PaymentInvalid, "The payment's user name is too long.");
+        return storeError(StoreErrorCode::paymentInvalid, "The payment's user name is too long.");
     }
     if (transactions_.size() >= maxTransactions) {
-        return storeError(StoreErrorCode::PaymentNotAllowed,
+        return storeError(StoreErrorCode::paymentNotAllowed,
                           "Too many transactions are unfinished; finish some first.");
     }
     return std::nullopt;
@@ -187,13 +187,13 @@ void PaymentQueue::askToConfirm(const TransactionRef& transaction) {
     const Product* product = store_.catalogue().product(payment.productIdentifier);
     if (!product) {
         fail(transaction->queueKey(),
-             storeError(StoreErrorCode::ProductNotAvailable,
+             storeError(StoreErrorCode::productNotAvailable,
                         "The store does not sell " + payment.productIdentifier + "."));
         return;
     }
     if (payment.quantity < 1 || payment.quantity > 10) {
         fail(transaction->queueKey(),
-             storeError(StoreErrorCode::PaymentInvalid, "A payment buys 1 to 10 of a product."));
+             storeError(StoreErrorCode::paymentInvalid, "A payment buys 1 to 10 of a product."));
         return;
     }
     store_.purchaseConfirmation().ask(
@@ -207,28 +207,28 @@ void PaymentQueue::askToConfirm(const TransactionRef& transaction) {
 
 void PaymentQueue::confirmed(const std::string& queueKey, bool yes) {
     const TransactionRef* transaction = find(queueKey);
-    if (!transaction || (*transaction)->transactionState() != TransactionState::Purchasing) {
+    if (!transaction || (*transaction)->transactionState() != TransactionState::purchasing) {
         return;
     }
     const StoreTestControls controls = store_.testControls();
-    if (!yes || controls.payment == StoreTestControls::PaymentOutcome::Cancel) {
+    if (!yes || controls.payment == StoreTestControls::PaymentOutcome::cancel) {
         fail(queueKey,
-             storeError(StoreErrorCode::PaymentCancelled, "The user cancelled the payment."));
+             storeError(StoreErrorCode::paymentCancelled, "The user cancelled the payment."));
         return;
     }
     switch (controls.payment) {
-        case StoreTestControls::PaymentOutcome::Purchase:
+        case StoreTestControls::PaymentOutcome::purchase:
             purchase(queueKey);
             break;
-        case StoreTestControls::PaymentOutcome::Fail:
+        case StoreTestControls::PaymentOutcome::fail:
             fail(queueKey, storeError(controls.failureCode, "The payment failed."));
             break;
-        case StoreTestControls::PaymentOutcome::Defer:
+        case StoreTestControls::PaymentOutcome::defer:
             change(queueKey, [](PaymentTransaction::Fields& fields) {
-                fields.state = TransactionState::Deferred;
+                fields.state = TransactionState::deferred;
             });
             break;
-        case StoreTestControls::PaymentOutcome::Cancel:
+        case StoreTestControls::PaymentOutcome::cancel:
             break;
     }
 }
@@ -238,13 +238,13 @@ void PaymentQueue::purchase(const std::string& queueKey) {
     if (!store_.testControls().omitTransactionIdentifier) {
         identifier = randomUuidString();
         if (!identifier) {
-            fail(queueKey, storeError(StoreErrorCode::Unknown, "No secure random source."));
+            fail(queueKey, storeError(StoreErrorCode::unknown, "No secure random source."));
             return;
         }
     }
     const WallClock::time_point now = store_.now();
     change(queueKey, [&](PaymentTransaction::Fields& fields) {
-        fields.state = TransactionState::Purchased;
+        fields.state = TransactionState::purchased;
         fields.transactionIdentifier = identifier;
         fields.transactionDate = now;
     });
@@ -255,7 +255,7 @@ void PaymentQueue::purchase(const std::string& queueKey) {
 
 void PaymentQueue::fail(const std::string& queueKey, const Error& error) {
     change(queueKey, [&](PaymentTransaction::Fields& fields) {
-        fields.state = TransactionState::Failed;
+        fields.state = TransactionState::failed;
         fields.error = error;
     });
 }
@@ -281,16 +281,16 @@ bool PaymentQueue::finishTransaction(const TransactionRef& transaction) {
         return false;
     }
     const TransactionRef finished = *held;
-    if (finished->transactionState() == TransactionState::Purchasing) {
+    if (finished->transactionState() == TransactionState::purchasing) {
         std::cerr << "PaymentQueue: a purchasing transaction cannot be finished\n";
         return false;
     }
-    const bool wasPurchased = finished->transactionState() == TransactionState::Purchased;
+    const bool wasPurchased = finished->transactionState() == TransactionState::purchased;
     const Product* product = store_.catalogue().product(finished->payment().productIdentifier);
     const bool owned = std::any_of(owned_.begin(), owned_.end(), [&](const ReceiptEntry& entry) {
         return entry.productIdentifier == finished->payment().productIdentifier;
     });
-    if (wasPurchased && product && product->type == ProductType::NonConsumable && !owned) {
+    if (wasPurchased && product && product->type == ProductType::nonConsumable && !owned) {
         // Kept before the transaction leaves the queue, so a kill in between loses nothing.
         owned_.push_back(ReceiptEntry::of(*finished));
         saveOwned();
@@ -321,7 +321,7 @@ void PaymentQueue::restoreCompletedTransactions() {
         const std::optional<std::string> key = randomUuidString();
         const std::optional<std::string> identifier = randomUuidString();
         if (!key || !identifier) {
-            post([this, error = storeError(StoreErrorCode::Unknown, "No secure random source.")](
+            post([this, error = storeError(StoreErrorCode::unknown, "No secure random source.")](
                      PaymentTransactionObserver& o) {
                 o.restoreCompletedTransactionsFailed(*this, error);
             });
@@ -330,7 +330,7 @@ void PaymentQueue::restoreCompletedTransactions() {
         restored.push_back(
             add({*key,
                  {purchase.productIdentifier, purchase.quantity, purchase.applicationUsername},
-                 TransactionState::Restored,
+                 TransactionState::restored,
                  identifier,
                  store_.now(),
                  std::nullopt,
@@ -348,7 +348,7 @@ void PaymentQueue::restoreCompletedTransactions() {
 void PaymentQueue::resolveDeferredPayments(bool approved) {
     std::vector<std::string> deferred;
     for (const TransactionRef& transaction : transactions_) {
-        if (transaction->transactionState() == TransactionState::Deferred) {
+        if (transaction->transactionState() == TransactionState::deferred) {
             deferred.push_back(transaction->queueKey());
         }
     }
@@ -357,7 +357,7 @@ void PaymentQueue::resolveDeferredPayments(bool approved) {
             purchase(key);
         } else {
             fail(key,
-                 storeError(StoreErrorCode::PaymentNotAllowed, "The payment was not approved."));
+                 storeError(StoreErrorCode::paymentNotAllowed, "The payment was not approved."));
         }
     }
 }
@@ -365,7 +365,7 @@ void PaymentQueue::resolveDeferredPayments(bool approved) {
 std::vector<ReceiptEntry> PaymentQueue::heldPurchases() const {
     std::vector<ReceiptEntry> held;
     for (const TransactionRef& transaction : transactions_) {
-        if (transaction->transactionState() == TransactionState::Purchased) {
+        if (transaction->transactionState() == TransactionState::purchased) {
             held.push_back(ReceiptEntry::of(*transaction));
         }
     }

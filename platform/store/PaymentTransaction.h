@@ -27,11 +27,11 @@ struct Payment {
 };
 
 enum class TransactionState {
-    Purchasing = 0,  // added to the queue; the user has not decided yet
-    Purchased = 1,   // paid; in the receipt; waits for finishTransaction
-    Failed = 2,      // not paid (error says why); waits for finishTransaction
-    Restored = 3,    // an earlier purchase brought back by a restore
-    Deferred = 4,    // waits for someone else's approval
+    purchasing = 0,  // added to the queue; the user has not decided yet
+    purchased = 1,   // paid; in the receipt; waits for finishTransaction
+    failed = 2,      // not paid (error says why); waits for finishTransaction
+    restored = 3,    // an earlier purchase brought back by a restore
+    deferred = 4,    // waits for someone else's approval
 };
 
 using WallClock = std::chrono::system_clock;
@@ -44,7 +44,7 @@ class PaymentTransaction {
     struct Fields {
         std::string queueKey;  // names the transaction inside the queue, with or without an id
         Payment payment;
-        TransactionState state = TransactionState::Purchasing;
+        TransactionState state = TransactionState::purchasing;
         std::optional<std::string> transactionIdentifier;
         std::optional<WallClock::time_point> transactionDate;
         std::optional<Error> error;

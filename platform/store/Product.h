@@ -7,8 +7,8 @@
 namespace platform::store {
 
 enum class ProductType {
-    Consumable = 0,     // bought again and again; leaves the receipt once finished
-    NonConsumable = 1,  // bought once, stays in the receipt and comes back by a restore
+    consumable = 0,     // bought again and again; leaves the receipt once finished
+    nonConsumable = 1,  // bought once, stays in the receipt and comes back by a restore
 };
 
 // The currency a product is priced in.
@@ -26,7 +26,7 @@ struct Product {
     std::string localizedDescription;
     Decimal price;
     PriceLocale priceLocale;
-    ProductType type = ProductType::Consumable;
+    ProductType type = ProductType::consumable;
 
     friend bool operator==(const Product&, const Product&) = default;
 };

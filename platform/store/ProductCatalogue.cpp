@@ -29,9 +29,9 @@ std::optional<Product> productFrom(const nlohmann::json& entry, std::string& pro
     }
     const nlohmann::json& type = valueAt(entry, "type");
     if (type.is_null() || type == "consumable") {
-        product.type = ProductType::Consumable;
+        product.type = ProductType::consumable;
     } else if (type == "nonConsumable") {
-        product.type = ProductType::NonConsumable;
+        product.type = ProductType::nonConsumable;
     } else {
         problem = "\"type\" is neither \"consumable\" nor \"nonConsumable\"";
         return std::nullopt;

@@ -65,9 +65,9 @@ std::optional<Error> ReceiptFile::write(const std::vector<ReceiptEntry>& purchas
                                  {"receipt_creation_date", secondsOf(now)},
                                  {"in_app", std::move(entries)}});
     if (!receipt) {
-        return storeError(StoreErrorCode::Unknown, "the store has no key to sign receipts with");
+        return storeError(StoreErrorCode::unknown, "the store has no key to sign receipts with");
     }
-    return AtomicFile::write(file_, *receipt, AtomicFile::Mode::Secret);
+    return AtomicFile::write(file_, *receipt, AtomicFile::Mode::secret);
 }
 
 void ReceiptFile::remove() const {

@@ -81,7 +81,7 @@ void ReviewPrompt::remember(WallClock::time_point shown, std::optional<int> rati
     if (rating) {
         state["rating"] = *rating;
     }
-    if (const auto error = AtomicFile::write(stateFile_, state.dump(), AtomicFile::Mode::Secret)) {
+    if (const auto error = AtomicFile::write(stateFile_, state.dump(), AtomicFile::Mode::secret)) {
         std::cerr << "ReviewPrompt: cannot keep when it showed: " << error->message << "\n";
     }
 }

@@ -11,15 +11,15 @@ inline constexpr const char* storeErrorDomain = "platform.store";
 
 // The store's error codes.
 enum class StoreErrorCode : long {
-    Unknown = 0,
-    ClientInvalid = 1,
-    PaymentCancelled = 2,
-    PaymentInvalid = 3,
-    PaymentNotAllowed = 4,
-    ProductNotAvailable = 5,
-    NetworkConnectionFailed = 7,
+    unknown = 0,
+    clientInvalid = 1,
+    paymentCancelled = 2,
+    paymentInvalid = 3,
+    paymentNotAllowed = 4,
+    productNotAvailable = 5,
+    networkConnectionFailed = 7,
     // The user dismissed the sign-in that a receipt refresh asked for.
-    RefreshCancelled = 16,
+    refreshCancelled = 16,
 };
 
 inline Error storeError(long code, std::string message) {

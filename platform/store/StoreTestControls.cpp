@@ -46,10 +46,10 @@ std::optional<StoreTestControls> StoreTestControls::fromJson(const nlohmann::jso
         return std::nullopt;
     }
     static const std::map<std::string, PaymentOutcome> outcomes = {
-        {"purchase", PaymentOutcome::Purchase},
-        {"fail", PaymentOutcome::Fail},
-        {"cancel", PaymentOutcome::Cancel},
-        {"defer", PaymentOutcome::Defer}};
+        {"purchase", PaymentOutcome::purchase},
+        {"fail", PaymentOutcome::fail},
+        {"cancel", PaymentOutcome::cancel},
+        {"defer", PaymentOutcome::defer}};
     static const std::set<std::string, std::less<>> known = {
         "payment",           "failureCode",        "omitTransactionIdentifier",
         "receiptMissing",    "refreshFailureCode", "productsRequestFailureCode",

@@ -18,13 +18,13 @@ struct StoreTestControls {
 
     // What a confirmed payment turns into.
     enum class PaymentOutcome {
-        Purchase,  // purchased
-        Fail,      // failed with failureCode
-        Cancel,    // failed as cancelled by the user
-        Defer,     // deferred, until PaymentQueue::resolveDeferredPayments
+        purchase,  // purchased
+        fail,      // failed with failureCode
+        cancel,    // failed as cancelled by the user
+        defer,     // deferred, until PaymentQueue::resolveDeferredPayments
     };
 
-    PaymentOutcome payment = PaymentOutcome::Purchase;
+    PaymentOutcome payment = PaymentOutcome::purchase;
     long failureCode = 0;
     // Purchased transactions come without a transaction identifier.
     bool omitTransactionIdentifier = false;

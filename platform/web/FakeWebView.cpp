@@ -45,7 +45,7 @@ bool FakeWebView::postMessage(const std::string& name, const nlohmann::json& bod
 }
 
 NavigationDecision FakeWebView::navigate(const NavigationAction& action) {
-    return delegate_ ? delegate_->decideNavigation(*this, action) : NavigationDecision::Allow;
+    return delegate_ ? delegate_->decideNavigation(*this, action) : NavigationDecision::allow;
 }
 
 void FakeWebView::requestNewWindow(const NavigationAction& action) {

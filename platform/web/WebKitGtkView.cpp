@@ -53,17 +53,17 @@ ScriptResult resultFrom(JSCValue* value) {
 NavigationType navigationTypeFrom(WebKitNavigationType type) {
     switch (type) {
         case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED:
-            return NavigationType::LinkClicked;
+            return NavigationType::linkClicked;
         case WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED:
-            return NavigationType::FormSubmitted;
+            return NavigationType::formSubmitted;
         case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD:
-            return NavigationType::BackForward;
+            return NavigationType::backForward;
         case WEBKIT_NAVIGATION_TYPE_RELOAD:
-            return NavigationType::Reload;
+            return NavigationType::reload;
         case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED:
-            return NavigationType::FormResubmitted;
+            return NavigationType::formResubmitted;
         default:
-            return NavigationType::Other;
+            return NavigationType::other;
     }
 }
 
@@ -240,8 +240,8 @@ struct WebKitGtkView::Impl {
         }
         const NavigationDecision answer =
             self->delegate ? self->delegate->decideNavigation(self->owner, action)
-                           : NavigationDecision::Allow;
-        if (answer == NavigationDecision::Allow) {
+                           : NavigationDecision::allow;
+        if (answer == NavigationDecision::allow) {
             webkit_policy_decision_use(decision);
         } else {
             webkit_policy_decision_ignore(decision);
@@ -292,12 +292,12 @@ struct WebKitGtkView::Impl {
         const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
         request.message = text(webkit_script_dialog_get_message(dialog));
         if (type == WEBKIT_SCRIPT_DIALOG_PROMPT) {
-            request.type = ScriptDialogType::Prompt;
+            request.type = ScriptDialogType::prompt;
             request.defaultText = text(webkit_script_dialog_prompt_get_default_text(dialog));
         } else if (type == WEBKIT_SCRIPT_DIALOG_ALERT) {
-            request.type = ScriptDialogType::Alert;
+            request.type = ScriptDialogType::alert;
         } else {
-            request.type = ScriptDialogType::Confirm;
+            request.type = ScriptDialogType::confirm;
         }
         auto open = std::make_shared<OpenDialog>(dialog);
         std::erase_if(self->openDialogs, [](const auto& entry) { return entry.expired(); });

@@ -18,7 +18,7 @@ class WebViewDelegate {
 
     // Asked before the view (or one of its frames) goes to a new address.
     virtual NavigationDecision decideNavigation(WebView&, const NavigationAction&) {
-        return NavigationDecision::Allow;
+        return NavigationDecision::allow;
     }
     // The page asked for a new window (a link with a target, window.open). The view never
     // opens one itself; the owner may load the address in this view.

@@ -32,24 +32,24 @@ struct WebViewSettings {
 };
 
 enum class NavigationType {
-    LinkClicked,
-    FormSubmitted,
-    BackForward,
-    Reload,
-    FormResubmitted,
-    Other
+    linkClicked,
+    formSubmitted,
+    backForward,
+    reload,
+    formResubmitted,
+    other
 };
 
 struct NavigationAction {
     std::string url;
-    NavigationType type = NavigationType::Other;
+    NavigationType type = NavigationType::other;
     // Whether the navigation targets the top frame; empty when the engine does not tell
     // (WebKitGTK reports sub-frame navigations without naming their frame).
     std::optional<bool> isMainFrame;
     bool isUserGesture = false;
 };
 
-enum class NavigationDecision { Allow, Cancel };
+enum class NavigationDecision { allow, cancel };
 
 struct LoadFailure {
     std::string url;
@@ -81,11 +81,11 @@ struct UserScript {
     bool mainFrameOnly = true;
 };
 
-enum class ScriptDialogType { Alert, Confirm, Prompt };
+enum class ScriptDialogType { alert, confirm, prompt };
 
 // A dialog a page asked for with alert(), confirm() or prompt().
 struct ScriptDialog {
-    ScriptDialogType type = ScriptDialogType::Alert;
+    ScriptDialogType type = ScriptDialogType::alert;
     std::string message;
     std::string defaultText;  // prompt() only
 };

@@ -98,7 +98,7 @@ TEST_F(InitControllerIntegrationTest, TheInitRequestWaitsForTheNetworkAndTheDevi
         for (std::size_t i = 0; i < c.events.size(); ++i) {
             if (c.events[i] == Event::networkReachable) {
                 harness->pathSource().setPath(
-                    testing::pathWithStatus(NetworkPath::Status::Satisfied));
+                    testing::pathWithStatus(NetworkPath::Status::satisfied));
             } else {
                 deviceInfoDone();
             }

@@ -27,8 +27,8 @@ namespace sdk::testing {
 inline platform::NetworkPath pathWithStatus(platform::NetworkPath::Status status) {
     platform::NetworkPath path;
     path.status = status;
-    if (status == platform::NetworkPath::Status::Satisfied) {
-        path.interfaces = {{"eth0", platform::InterfaceType::Wired}};
+    if (status == platform::NetworkPath::Status::satisfied) {
+        path.interfaces = {{"eth0", platform::InterfaceType::wired}};
     }
     return path;
 }
@@ -48,8 +48,8 @@ class ManagerHarness {
   public:
     explicit ManagerHarness(std::vector<std::string> hosts, bool networkReachable = true)
         : path_(std::make_shared<platform::FakePathSource>(
-              pathWithStatus(networkReachable ? platform::NetworkPath::Status::Satisfied
-                                              : platform::NetworkPath::Status::Unsatisfied))) {
+              pathWithStatus(networkReachable ? platform::NetworkPath::Status::satisfied
+                                              : platform::NetworkPath::Status::unsatisfied))) {
         resetSharedConfig();
         rotation_ = std::make_unique<HostRotation>(std::move(hosts), defaults_);
         api_ = std::make_unique<APIClient>(SDKConfig::shared(), sessions_, transport_, *rotation_,

@@ -15,11 +15,11 @@ using platform::Application;
 
 std::string stateName() {
     switch (Application::shared().state()) {
-        case Application::State::Active:
+        case Application::State::active:
             return "active";
-        case Application::State::Inactive:
+        case Application::State::inactive:
             return "inactive";
-        case Application::State::Background:
+        case Application::State::background:
             return "background";
     }
     return "";

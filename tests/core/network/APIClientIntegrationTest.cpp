@@ -68,8 +68,8 @@ std::vector<std::string> commonKeys() {
 
 platform::NetworkPath satisfiedPath() {
     platform::NetworkPath path;
-    path.status = platform::NetworkPath::Status::Satisfied;
-    path.interfaces = {{"eth0", platform::InterfaceType::Wired}};
+    path.status = platform::NetworkPath::Status::satisfied;
+    path.interfaces = {{"eth0", platform::InterfaceType::wired}};
     return path;
 }
 

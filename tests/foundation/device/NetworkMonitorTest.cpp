@@ -14,10 +14,10 @@ using sdk::NetworkMonitor;
 namespace {
 
 NetworkPath satisfied(std::vector<platform::NetworkInterface> interfaces) {
-    return {NetworkPath::Status::Satisfied, std::move(interfaces)};
+    return {NetworkPath::Status::satisfied, std::move(interfaces)};
 }
 const NetworkPath unsatisfied{};
-const NetworkPath needsConnection{NetworkPath::Status::RequiresConnection, {}};
+const NetworkPath needsConnection{NetworkPath::Status::requiresConnection, {}};
 
 // A monitor whose path sources are fakes the test holds, in the order made.
 class FakeNetwork {
@@ -54,22 +54,22 @@ TEST(NetworkMonitor, reportsUntilTheFirstSatisfiedPathThenStops) {
         std::string type;
     };
     const std::vector<Case> cases = {
-        {"wifi at start", satisfied({{"wlan0", InterfaceType::Wifi}}), {}, {true}, "wifi"},
+        {"wifi at start", satisfied({{"wlan0", InterfaceType::wifi}}), {}, {true}, "wifi"},
         {"cellular at start",
-         satisfied({{"wwan0", InterfaceType::Cellular}}),
+         satisfied({{"wwan0", InterfaceType::cellular}}),
          {},
          {true},
          "cellular"},
-        {"wired is other", satisfied({{"eth0", InterfaceType::Wired}}), {}, {true}, "other"},
+        {"wired is other", satisfied({{"eth0", InterfaceType::wired}}), {}, {true}, "other"},
         {"wifi wins over cellular",
-         satisfied({{"wwan0", InterfaceType::Cellular}, {"wlan0", InterfaceType::Wifi}}),
+         satisfied({{"wwan0", InterfaceType::cellular}, {"wlan0", InterfaceType::wifi}}),
          {},
          {true},
          "wifi"},
         {"unreachable then reachable",
          unsatisfied,
-         {needsConnection, satisfied({{"wlan0", InterfaceType::Wifi}}),
-          satisfied({{"wwan0", InterfaceType::Cellular}}), unsatisfied},
+         {needsConnection, satisfied({{"wlan0", InterfaceType::wifi}}),
+          satisfied({{"wwan0", InterfaceType::cellular}}), unsatisfied},
          {false, false, true},
          "wifi"},
         {"never reachable",
@@ -103,7 +103,7 @@ TEST(NetworkMonitor, aRestartSilencesTheFirstMonitor) {
     monitor.startMonitoring([&](bool reachable) { first.push_back(reachable); });
     MainLoop::shared().runUntilIdle();
     // A report of the first source already on its way when the restart comes.
-    network.source(0).setPath(satisfied({{"eth0", InterfaceType::Wired}}));
+    network.source(0).setPath(satisfied({{"eth0", InterfaceType::wired}}));
     monitor.startMonitoring([&](bool reachable) { second.push_back(reachable); });
     MainLoop::shared().runUntilIdle();
     EXPECT_TRUE(network.source(0).isCancelled());
@@ -111,7 +111,7 @@ TEST(NetworkMonitor, aRestartSilencesTheFirstMonitor) {
     EXPECT_EQ(second, std::vector<bool>{false});
     EXPECT_FALSE(monitor.isReachable());
 
-    network.source(1).setPath(satisfied({{"wlan0", InterfaceType::Wifi}}));
+    network.source(1).setPath(satisfied({{"wlan0", InterfaceType::wifi}}));
     MainLoop::shared().runUntilIdle();
     EXPECT_EQ(second, (std::vector<bool>{false, true}));
     EXPECT_EQ(monitor.networkType(), "wifi");
@@ -137,7 +137,7 @@ TEST(NetworkMonitor, aSourceThatKeepsReportingAfterARestartChangesNothing) {
     monitor.startMonitoring([&](bool) { ++firstCalls; });
     const auto first = sources.at(0);  // kept alive here, as a queued report would keep it
     monitor.startMonitoring(nullptr);
-    sources.at(1)->report(satisfied({{"wlan0", InterfaceType::Wifi}}));
+    sources.at(1)->report(satisfied({{"wlan0", InterfaceType::wifi}}));
     ASSERT_EQ(monitor.networkType(), "wifi");
 
     first->report(unsatisfied);

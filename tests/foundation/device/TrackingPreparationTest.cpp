@@ -26,14 +26,14 @@ namespace {
 void moveApplicationTo(State state) {
     auto& application = Application::shared();
     switch (state) {
-        case State::Active:
+        case State::active:
             application.becomeActive();
             break;
-        case State::Inactive:
+        case State::inactive:
             application.becomeActive();
             application.resignActive();
             break;
-        case State::Background:
+        case State::background:
             application.enterBackground();
             break;
     }
@@ -122,7 +122,7 @@ class TrackingPreparationTest : public ::testing::Test {
     // Leaves no question open for the next scenario.
     void dismissOpenQuestion() {
         if (reply_) {
-            std::exchange(reply_, nullptr)(Status::NotDetermined);
+            std::exchange(reply_, nullptr)(Status::notDetermined);
             MainLoop::shared().runUntilIdle();
         }
         prompts_ = 0;
@@ -142,38 +142,38 @@ TEST_F(TrackingPreparationTest, scenarios) {
         std::vector<Step> steps;
     };
     const std::vector<Case> cases = {
-        {"already restricted", Status::Restricted, State::Inactive, {advance(0, 0, 1)}},
-        {"already denied", Status::Denied, State::Background, {advance(0, 0, 1)}},
-        {"already authorised", Status::Authorized, State::Inactive, {advance(0, 0, 1)}},
+        {"already restricted", Status::restricted, State::inactive, {advance(0, 0, 1)}},
+        {"already denied", Status::denied, State::background, {advance(0, 0, 1)}},
+        {"already authorised", Status::authorized, State::inactive, {advance(0, 0, 1)}},
         {"undecided then granted",
          std::nullopt,
-         State::Inactive,
+         State::inactive,
          {advance(60'000, 0, 0), becomeActive(0, 0), advance(5'999, 0, 0), advance(1, 1, 0),
-          answer(Status::Authorized, 1, 1)}},
+          answer(Status::authorized, 1, 1)}},
         {"undecided then denied",
          std::nullopt,
-         State::Background,
-         {becomeActive(0, 0), advance(6'000, 1, 0), answer(Status::Denied, 1, 1)}},
+         State::background,
+         {becomeActive(0, 0), advance(6'000, 1, 0), answer(Status::denied, 1, 1)}},
         {"already active",
          std::nullopt,
-         State::Active,
-         {advance(5'999, 0, 0), advance(1, 1, 0), answer(Status::Denied, 1, 1)}},
+         State::active,
+         {advance(5'999, 0, 0), advance(1, 1, 0), answer(Status::denied, 1, 1)}},
         {"inactive again when the delay ends",
          std::nullopt,
-         State::Inactive,
+         State::inactive,
          {becomeActive(0, 0), resignActive(0, 0), advance(6'000, 0, 0), advance(60'000, 0, 0),
-          becomeActive(1, 0), answer(Status::Authorized, 1, 1)}},
+          becomeActive(1, 0), answer(Status::authorized, 1, 1)}},
         {"dismissed, then decided while polling",
          std::nullopt,
-         State::Active,
-         {advance(6'000, 1, 0), answer(Status::NotDetermined, 1, 0), advance(2'000, 1, 0),
-          settle(Status::Denied, 1, 0), advance(1'000, 1, 1)}},
+         State::active,
+         {advance(6'000, 1, 0), answer(Status::notDetermined, 1, 0), advance(2'000, 1, 0),
+          settle(Status::denied, 1, 0), advance(1'000, 1, 1)}},
         {"dismissed, polling gives up",
          std::nullopt,
-         State::Active,
-         {advance(6'000, 1, 0), answer(Status::NotDetermined, 1, 0), advance(9'999, 1, 0),
+         State::active,
+         {advance(6'000, 1, 0), answer(Status::notDetermined, 1, 0), advance(9'999, 1, 0),
           advance(1, 1, 1), advance(60'000, 1, 1)}},
-        {"never active", std::nullopt, State::Background, {advance(3'600'000, 0, 0)}},
+        {"never active", std::nullopt, State::background, {advance(3'600'000, 0, 0)}},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -195,7 +195,7 @@ TEST_F(TrackingPreparationTest, scenarios) {
 }
 
 TEST_F(TrackingPreparationTest, laterPreparationsCompleteWithTheFirst) {
-    moveApplicationTo(State::Active);
+    moveApplicationTo(State::active);
     Scenario scenario;
     scenario.prepare();
     scenario.prepare();
@@ -204,7 +204,7 @@ TEST_F(TrackingPreparationTest, laterPreparationsCompleteWithTheFirst) {
     ASSERT_EQ(prompts_, 1);
     EXPECT_EQ(scenario.completions, 0);
 
-    std::exchange(reply_, nullptr)(Status::Authorized);
+    std::exchange(reply_, nullptr)(Status::authorized);
     MainLoop::shared().runUntilIdle();
     EXPECT_EQ(scenario.completions, 2);
     EXPECT_FALSE(scenario.preparation.isRunning());
@@ -227,7 +227,7 @@ TEST_F(TrackingPreparationTest, eachStepLogsItsConfiguredText) {
     const auto status = [](Status status) {
         return sdk::AppInfo::trackingStatusName(static_cast<long>(status));
     };
-    const std::string active = sdk::AppInfo::applicationStateName(static_cast<long>(State::Active));
+    const std::string active = sdk::AppInfo::applicationStateName(static_cast<long>(State::active));
     struct Case {
         const char* name;
         std::optional<Status> kept;
@@ -235,25 +235,25 @@ TEST_F(TrackingPreparationTest, eachStepLogsItsConfiguredText) {
     };
     const std::vector<Case> cases = {
         {"already denied",
-         Status::Denied,
+         Status::denied,
          {text(strings.trackingPrepareLogText2),
-          text(strings.trackingPrepareLogText3, {status(Status::Denied), 2}),
+          text(strings.trackingPrepareLogText3, {status(Status::denied), 2}),
           text(strings.trackingPrepareLogText5), text(strings.trackingPrepareLogText8)}},
         {"asked while active, then granted",
          std::nullopt,
          {text(strings.trackingPrepareLogText2),
-          text(strings.trackingPrepareLogText3, {status(Status::NotDetermined), 0}),
+          text(strings.trackingPrepareLogText3, {status(Status::notDetermined), 0}),
           text(strings.trackingPrepareLogText7), text(strings.trackingWaitLogText1),
           text(strings.trackingWaitLogText2, {6}), text(strings.trackingWaitLogText3),
           text(strings.trackingWaitLogText4, {active}), text(strings.trackingWaitLogText5),
           text(strings.trackingRequestLogText1), text(strings.trackingRequestLogText2),
-          text(strings.trackingRequestLogText3, {status(Status::Authorized), 3}),
-          text(strings.trackingRequestLogText4, {status(Status::Authorized), 3}),
+          text(strings.trackingRequestLogText3, {status(Status::authorized), 3}),
+          text(strings.trackingRequestLogText4, {status(Status::authorized), 3}),
           text(strings.trackingRequestLogText5), text(strings.trackingPrepareLogText8)}},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        moveApplicationTo(State::Active);
+        moveApplicationTo(State::active);
         Scenario scenario;
         if (testCase.kept) {
             scenario.keep(*testCase.kept);
@@ -263,7 +263,7 @@ TEST_F(TrackingPreparationTest, eachStepLogsItsConfiguredText) {
         scenario.prepare();
         MainLoop::shared().advance(std::chrono::seconds(6));
         if (reply_) {
-            std::exchange(reply_, nullptr)(Status::Authorized);
+            std::exchange(reply_, nullptr)(Status::authorized);
         }
         MainLoop::shared().runUntilIdle();
         sdk::SDKLogger::shared().removeDestination(log);

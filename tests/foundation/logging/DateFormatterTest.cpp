@@ -21,17 +21,17 @@ TEST(DateFormatterTest, FormatsPatterns) {
         {"S", "0"},
     };
     for (const auto& [pattern, expected] : cases) {
-        EXPECT_EQ(DateFormatter(pattern, DateFormatter::Zone::Utc).format(kMoment), expected)
+        EXPECT_EQ(DateFormatter(pattern, DateFormatter::Zone::utc).format(kMoment), expected)
             << pattern;
     }
 }
 
 TEST(DateFormatterTest, ParsesWhatItFormatsAndRefusesTheRest) {
-    const DateFormatter full("yyyy-MM-dd HH:mm:ss.SSS", DateFormatter::Zone::Utc);
+    const DateFormatter full("yyyy-MM-dd HH:mm:ss.SSS", DateFormatter::Zone::utc);
     EXPECT_EQ(full.parse("2026-03-04 05:06:07.089"), kMoment);
-    const DateFormatter day("yyyy-MM-dd", DateFormatter::Zone::Utc);
+    const DateFormatter day("yyyy-MM-dd", DateFormatter::Zone::utc);
     EXPECT_EQ(day.parse("2026-03-04"), sys_days{year{2026} / March / 4});
-    EXPECT_EQ(DateFormatter("d MMM yyyy", DateFormatter::Zone::Utc).parse("4 Mar 2026"),
+    EXPECT_EQ(DateFormatter("d MMM yyyy", DateFormatter::Zone::utc).parse("4 Mar 2026"),
               sys_days{year{2026} / March / 4});
     for (const char* text :
          {"2026-02-30", "2026-13-01", "2026-3-04", "2026-03-04x", "notes", "", "2026-03"}) {

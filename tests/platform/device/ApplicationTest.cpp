@@ -36,7 +36,7 @@ class LifeCycleRecorder {
 TEST(Application, changesPostEachStepInOrder) {
     auto& application = Application::shared();
     LifeCycleRecorder recorder;
-    EXPECT_EQ(application.state(), State::Inactive);
+    EXPECT_EQ(application.state(), State::inactive);
 
     using Steps = std::vector<std::pair<std::string, State>>;
     struct Case {
@@ -48,29 +48,29 @@ TEST(Application, changesPostEachStepInOrder) {
     const std::vector<Case> cases = {
         {"launch",
          &Application::becomeActive,
-         State::Active,
-         {{Application::didBecomeActiveNotification, State::Active}}},
-        {"again", &Application::becomeActive, State::Active, {}},
+         State::active,
+         {{Application::didBecomeActiveNotification, State::active}}},
+        {"again", &Application::becomeActive, State::active, {}},
         {"home button",
          &Application::enterBackground,
-         State::Background,
-         {{Application::willResignActiveNotification, State::Active},
-          {Application::didEnterBackgroundNotification, State::Background}}},
-        {"background already", &Application::resignActive, State::Background, {}},
+         State::background,
+         {{Application::willResignActiveNotification, State::active},
+          {Application::didEnterBackgroundNotification, State::background}}},
+        {"background already", &Application::resignActive, State::background, {}},
         {"back",
          &Application::becomeActive,
-         State::Active,
-         {{Application::willEnterForegroundNotification, State::Background},
-          {Application::didBecomeActiveNotification, State::Active}}},
+         State::active,
+         {{Application::willEnterForegroundNotification, State::background},
+          {Application::didBecomeActiveNotification, State::active}}},
         {"call comes in",
          &Application::resignActive,
-         State::Inactive,
-         {{Application::willResignActiveNotification, State::Active}}},
-        {"foreground already", &Application::enterForeground, State::Inactive, {}},
+         State::inactive,
+         {{Application::willResignActiveNotification, State::active}}},
+        {"foreground already", &Application::enterForeground, State::inactive, {}},
         {"call ends",
          &Application::becomeActive,
-         State::Active,
-         {{Application::didBecomeActiveNotification, State::Active}}},
+         State::active,
+         {{Application::didBecomeActiveNotification, State::active}}},
     };
     for (const auto& testCase : cases) {
         (application.*testCase.change)();

@@ -114,7 +114,7 @@ TEST_F(PhotoLibraryTest, theFirstSaveAsksAndAnAllowedPictureIsWrittenOwnerOnly) 
     EXPECT_TRUE(results_.empty());
     EXPECT_TRUE(filesIn(pictures_.path()).empty()) << "nothing is written before the answer";
 
-    answer_(Status::Authorized);
+    answer_(Status::authorized);
     ASSERT_TRUE(waitForResults(1));
     ASSERT_FALSE(results_[0].error) << results_[0].error->message;
     const fs::path file = results_[0].file;
@@ -124,7 +124,7 @@ TEST_F(PhotoLibraryTest, theFirstSaveAsksAndAnAllowedPictureIsWrittenOwnerOnly) 
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(library().authorizationStatus(), Status::Authorized);
+    EXPECT_EQ(library().authorizationStatus(), Status::authorized);
 
     // The decision is kept: later saves are not asked about, and each gets a file of its own.
     save();
@@ -144,15 +144,15 @@ TEST_F(PhotoLibraryTest, aRefusalWritesNothingAndIsKept) {
     save();  // asked while the question is showing: shares its answer
     MainLoop::shared().runUntilIdle();
     ASSERT_EQ(questions_.size(), 1u);
-    answer_(Status::Denied);
+    answer_(Status::denied);
     ASSERT_TRUE(waitForResults(2));
-    expectError(results_[0], ErrorCode::AccessDenied);
-    expectError(results_[1], ErrorCode::AccessDenied);
-    EXPECT_EQ(library().authorizationStatus(), Status::Denied);
+    expectError(results_[0], ErrorCode::accessDenied);
+    expectError(results_[1], ErrorCode::accessDenied);
+    EXPECT_EQ(library().authorizationStatus(), Status::denied);
 
     save();
     ASSERT_TRUE(waitForResults(3));
-    expectError(results_[2], ErrorCode::AccessDenied);
+    expectError(results_[2], ErrorCode::accessDenied);
     EXPECT_EQ(questions_.size(), 1u);
     EXPECT_TRUE(filesIn(pictures_.path()).empty());
 }
@@ -161,15 +161,15 @@ TEST_F(PhotoLibraryTest, anUnansweredQuestionWritesNothingAndIsAskedAgain) {
     holdPrompts();
     save();
     MainLoop::shared().runUntilIdle();
-    answer_(Status::NotDetermined);
+    answer_(Status::notDetermined);
     ASSERT_TRUE(waitForResults(1));
-    expectError(results_[0], ErrorCode::AccessDenied);
-    EXPECT_EQ(library().authorizationStatus(), Status::NotDetermined);
+    expectError(results_[0], ErrorCode::accessDenied);
+    EXPECT_EQ(library().authorizationStatus(), Status::notDetermined);
 
     save();
     MainLoop::shared().runUntilIdle();
     EXPECT_EQ(questions_.size(), 2u);
-    answer_(Status::Authorized);
+    answer_(Status::authorized);
     ASSERT_TRUE(waitForResults(2));
     EXPECT_FALSE(results_[1].error);
     EXPECT_EQ(filesIn(pictures_.path()).size(), 1u);
@@ -177,10 +177,10 @@ TEST_F(PhotoLibraryTest, anUnansweredQuestionWritesNothingAndIsAskedAgain) {
 
 TEST_F(PhotoLibraryTest, withoutAPromptTheUserDefaultAnswers) {
     const std::vector<std::pair<std::optional<std::string>, Status>> cases = {
-        {"authorized", Status::Authorized},
-        {"denied", Status::Denied},
-        {"maybe", Status::NotDetermined},
-        {std::nullopt, Status::NotDetermined},
+        {"authorized", Status::authorized},
+        {"denied", Status::denied},
+        {"maybe", Status::notDetermined},
+        {std::nullopt, Status::notDetermined},
     };
     for (const auto& [answer, expected] : cases) {
         const testsupport::ScopedContainer container;
@@ -205,16 +205,16 @@ TEST_F(PhotoLibraryTest, withoutAUsageDescriptionNothingIsAskedOrWritten) {
         results_.clear();
         save();
         ASSERT_TRUE(waitForResults(1));
-        expectError(results_[0], ErrorCode::MissingUsageDescription);
+        expectError(results_[0], ErrorCode::missingUsageDescription);
 
         std::optional<Status> reported;
         library().requestAuthorization([&](Status status) { reported = status; });
         MainLoop::shared().runUntilIdle();
-        EXPECT_EQ(reported, Status::NotDetermined) << info.dump();
+        EXPECT_EQ(reported, Status::notDetermined) << info.dump();
     }
     EXPECT_TRUE(questions_.empty());
     EXPECT_TRUE(filesIn(pictures_.path()).empty());
-    EXPECT_EQ(library().authorizationStatus(), Status::NotDetermined);
+    EXPECT_EQ(library().authorizationStatus(), Status::notDetermined);
 
     // The wider photo-library reason serves as well.
     useBundle({{"NSPhotoLibraryUsageDescription", "Screenshots of pages."}});
@@ -222,7 +222,7 @@ TEST_F(PhotoLibraryTest, withoutAUsageDescriptionNothingIsAskedOrWritten) {
     MainLoop::shared().runUntilIdle();
     ASSERT_EQ(questions_.size(), 1u);
     EXPECT_EQ(questions_[0].usageDescription, "Screenshots of pages.");
-    answer_(Status::Denied);
+    answer_(Status::denied);
     ASSERT_TRUE(waitForResults(2));
 }
 
@@ -234,7 +234,7 @@ TEST_F(PhotoLibraryTest, bytesThatAreNotAPngAreRefusedBeforeAsking) {
         results_.clear();
         save(bytes);
         ASSERT_TRUE(waitForResults(1));
-        expectError(results_[0], ErrorCode::NotPng);
+        expectError(results_[0], ErrorCode::notPng);
     }
     EXPECT_TRUE(questions_.empty());
     EXPECT_TRUE(filesIn(pictures_.path()).empty());
@@ -247,7 +247,7 @@ TEST_F(PhotoLibraryTest, aFolderThatCannotBeWrittenIsReported) {
     const testsupport::ScopedEnvironment blocked("XDG_PICTURES_DIR", blocker.string());
     save();
     ASSERT_TRUE(waitForResults(1));
-    expectError(results_[0], ErrorCode::WriteFailed);
+    expectError(results_[0], ErrorCode::writeFailed);
     EXPECT_EQ(filesIn(pictures_.path()), std::vector<fs::path>{blocker});
 }
 

@@ -96,7 +96,7 @@ TEST_F(SystemURLOpenerTest, aRefusedURLStartsNoProgram) {
     makeHandler("xdg-open");
     const auto error = open("file:///etc/passwd");
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->code, static_cast<long>(URLOpener::ErrorCode::Refused));
+    EXPECT_EQ(error->code, static_cast<long>(URLOpener::ErrorCode::refused));
     EXPECT_FALSE(argumentsGivenTo("xdg-open"));
 }
 
@@ -104,12 +104,12 @@ TEST_F(SystemURLOpenerTest, aFailingOrMissingHandlerIsReported) {
     const auto missing = open("https://example.com");
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->domain, URLOpener::errorDomain);
-    EXPECT_EQ(missing->code, static_cast<long>(URLOpener::ErrorCode::NoHandler));
+    EXPECT_EQ(missing->code, static_cast<long>(URLOpener::ErrorCode::noHandler));
 
     makeHandler("xdg-open", 4);
     const auto failed = open("https://example.com");
     ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->code, static_cast<long>(URLOpener::ErrorCode::HandlerFailed));
+    EXPECT_EQ(failed->code, static_cast<long>(URLOpener::ErrorCode::handlerFailed));
     EXPECT_NE(failed->message.find("4"), std::string::npos) << failed->message;
     EXPECT_EQ(argumentsGivenTo("xdg-open"), std::vector<std::string>{"https://example.com"});
 }

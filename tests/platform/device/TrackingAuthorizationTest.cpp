@@ -55,7 +55,7 @@ TEST_F(TrackingAuthorizationTest, aKeptDecisionIsReportedWithoutAsking) {
     request();
     EXPECT_TRUE(reported_.empty()) << "the completion runs later, on the main loop";
     MainLoop::shared().runUntilIdle();
-    EXPECT_EQ(reported_, std::vector<Status>{Status::Restricted});
+    EXPECT_EQ(reported_, std::vector<Status>{Status::restricted});
     EXPECT_EQ(promptsShown_, 0);
 }
 
@@ -66,42 +66,42 @@ TEST_F(TrackingAuthorizationTest, oneQuestionAnswersEveryWaitingRequestAndIsKept
     MainLoop::shared().runUntilIdle();
     EXPECT_EQ(promptsShown_, 1);
     EXPECT_TRUE(reported_.empty());
-    EXPECT_EQ(tracking().status(), Status::NotDetermined);
+    EXPECT_EQ(tracking().status(), Status::notDetermined);
 
-    answer_(Status::Denied);
-    answer_(Status::Authorized);  // a second answer to the same question does not count
+    answer_(Status::denied);
+    answer_(Status::authorized);  // a second answer to the same question does not count
     MainLoop::shared().runUntilIdle();
-    EXPECT_EQ(reported_, (std::vector<Status>{Status::Denied, Status::Denied}));
-    EXPECT_EQ(tracking().status(), Status::Denied);
+    EXPECT_EQ(reported_, (std::vector<Status>{Status::denied, Status::denied}));
+    EXPECT_EQ(tracking().status(), Status::denied);
 
     request();
     MainLoop::shared().runUntilIdle();
     EXPECT_EQ(promptsShown_, 1);
-    EXPECT_EQ(reported_.back(), Status::Denied);
+    EXPECT_EQ(reported_.back(), Status::denied);
 }
 
 TEST_F(TrackingAuthorizationTest, anUnansweredQuestionKeepsNothingAndIsAskedAgain) {
     holdPrompts();
     request();
     MainLoop::shared().runUntilIdle();
-    answer_(Status::NotDetermined);
+    answer_(Status::notDetermined);
     MainLoop::shared().runUntilIdle();
-    EXPECT_EQ(reported_, std::vector<Status>{Status::NotDetermined});
+    EXPECT_EQ(reported_, std::vector<Status>{Status::notDetermined});
     EXPECT_FALSE(std::filesystem::exists(decisionFile()));
 
     request();
     MainLoop::shared().runUntilIdle();
     EXPECT_EQ(promptsShown_, 2);
-    answer_(Status::Authorized);
+    answer_(Status::authorized);
     MainLoop::shared().runUntilIdle();
-    EXPECT_EQ(tracking().status(), Status::Authorized);
+    EXPECT_EQ(tracking().status(), Status::authorized);
 }
 
 TEST_F(TrackingAuthorizationTest, withoutAPromptTheUserDefaultAnswers) {
     const std::vector<std::pair<std::optional<std::string>, Status>> cases = {
-        {"authorized", Status::Authorized},    {"denied", Status::Denied},
-        {"restricted", Status::Restricted},    {"maybe", Status::NotDetermined},
-        {std::nullopt, Status::NotDetermined},
+        {"authorized", Status::authorized},    {"denied", Status::denied},
+        {"restricted", Status::restricted},    {"maybe", Status::notDetermined},
+        {std::nullopt, Status::notDetermined},
     };
     for (const auto& [answer, expected] : cases) {
         testsupport::TempDir container;
@@ -121,7 +121,7 @@ TEST_F(TrackingAuthorizationTest, withoutAPromptTheUserDefaultAnswers) {
 TEST_F(TrackingAuthorizationTest, aBrokenDecisionFileReadsAsNotDetermined) {
     for (const char* text : {"{", R"({"status":3})", R"({"status":"sure"})", "[]"}) {
         ASSERT_FALSE(platform::AtomicFile::write(decisionFile(), text));
-        EXPECT_EQ(tracking().status(), Status::NotDetermined) << text;
+        EXPECT_EQ(tracking().status(), Status::notDetermined) << text;
     }
 }
 

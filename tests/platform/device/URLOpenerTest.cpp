@@ -53,7 +53,7 @@ TEST(URLOpener, opensOnlyWebAndMailURLsOfASafeForm) {
         EXPECT_EQ(!URLOpener::refusal(url), opened) << url;
         if (!opened) {
             EXPECT_EQ((*reported)->domain, URLOpener::errorDomain);
-            EXPECT_EQ((*reported)->code, static_cast<long>(URLOpener::ErrorCode::Refused)) << url;
+            EXPECT_EQ((*reported)->code, static_cast<long>(URLOpener::ErrorCode::refused)) << url;
         }
         EXPECT_EQ(!opener.openedURLs().empty() && opener.openedURLs().back() == url, opened) << url;
     }
@@ -62,7 +62,7 @@ TEST(URLOpener, opensOnlyWebAndMailURLsOfASafeForm) {
 TEST(URLOpener, theRecordingOpenerAnswersWithTheOutcomeSetForIt) {
     RecordingURLOpener opener;
     const platform::Error failure{URLOpener::errorDomain,
-                                  static_cast<long>(URLOpener::ErrorCode::HandlerFailed), "no"};
+                                  static_cast<long>(URLOpener::ErrorCode::handlerFailed), "no"};
     opener.setResult(failure);
     std::optional<platform::Error> reported;
     opener.open("https://example.com",

@@ -224,7 +224,7 @@ TEST(NetlinkPathSource, firstReportMatchesThisMachinesRoutes) {
     }
     EXPECT_EQ(reported, expected);
     EXPECT_EQ(path->status,
-              expected.empty() ? NetworkPath::Status::Unsatisfied : NetworkPath::Status::Satisfied);
+              expected.empty() ? NetworkPath::Status::unsatisfied : NetworkPath::Status::satisfied);
 }
 
 TEST(NetlinkPathSource, loopbackOnlyIsUnsatisfiedAndAWiredRouteSatisfies) {
@@ -260,8 +260,8 @@ TEST(NetlinkPathSource, loopbackOnlyIsUnsatisfiedAndAWiredRouteSatisfies) {
     // The link may first show up without carrier; the path is satisfied once it runs.
     do {
         path = reports.next();
-    } while (path && path->status != NetworkPath::Status::Satisfied);
+    } while (path && path->status != NetworkPath::Status::satisfied);
     ASSERT_TRUE(path.has_value());
     EXPECT_EQ(path->interfaces,
-              (std::vector<platform::NetworkInterface>{{"sdkwire0", InterfaceType::Wired}}));
+              (std::vector<platform::NetworkInterface>{{"sdkwire0", InterfaceType::wired}}));
 }

@@ -59,22 +59,22 @@ TEST(RoutingSnapshot, pathFollowsUsableDefaultRoutes) {
         NetworkPath expected;
     };
     const auto satisfied = [](std::vector<NetworkInterface> interfaces) {
-        return NetworkPath{NetworkPath::Status::Satisfied, std::move(interfaces)};
+        return NetworkPath{NetworkPath::Status::satisfied, std::move(interfaces)};
     };
     const std::vector<Case> cases = {
         {"no default route", {}, {}},
-        {"wired", {{2, 0}}, satisfied({{"eth0", InterfaceType::Wired}})},
-        {"wifi", {{3, 600}}, satisfied({{"wlan0", InterfaceType::Wifi}})},
-        {"cellular", {{4, 0}}, satisfied({{"wwan0", InterfaceType::Cellular}})},
-        {"tunnel is other", {{5, 0}}, satisfied({{"tun0", InterfaceType::Other}})},
-        {"bridge counts as wired", {{8, 0}}, satisfied({{"br0", InterfaceType::Wired}})},
+        {"wired", {{2, 0}}, satisfied({{"eth0", InterfaceType::wired}})},
+        {"wifi", {{3, 600}}, satisfied({{"wlan0", InterfaceType::wifi}})},
+        {"cellular", {{4, 0}}, satisfied({{"wwan0", InterfaceType::cellular}})},
+        {"tunnel is other", {{5, 0}}, satisfied({{"tun0", InterfaceType::other}})},
+        {"bridge counts as wired", {{8, 0}}, satisfied({{"br0", InterfaceType::wired}})},
         {"loopback only", {{1, 0}}, {}},
         {"link without carrier", {{6, 0}}, {}},
         {"link down", {{7, 0}}, {}},
         {"unknown link", {{42, 0}}, {}},
         {"lowest metric first, each once",
          {{3, 600}, {2, 100}, {2, 1024}, {1, 0}},
-         satisfied({{"eth0", InterfaceType::Wired}, {"wlan0", InterfaceType::Wifi}})},
+         satisfied({{"eth0", InterfaceType::wired}, {"wlan0", InterfaceType::wifi}})},
     };
     for (const auto& testCase : cases) {
         auto snapshot = machine();
@@ -88,7 +88,7 @@ TEST(RoutingSnapshot, pathReportsEveryInterfaceType) {
     auto snapshot = machine();
     snapshot.defaultRoutes = {{2, 100}, {3, 600}};
     const auto path = snapshot.path(devices.classifier());
-    EXPECT_TRUE(path.usesInterfaceType(InterfaceType::Wired));
-    EXPECT_TRUE(path.usesInterfaceType(InterfaceType::Wifi));
-    EXPECT_FALSE(path.usesInterfaceType(InterfaceType::Cellular));
+    EXPECT_TRUE(path.usesInterfaceType(InterfaceType::wired));
+    EXPECT_TRUE(path.usesInterfaceType(InterfaceType::wifi));
+    EXPECT_FALSE(path.usesInterfaceType(InterfaceType::cellular));
 }

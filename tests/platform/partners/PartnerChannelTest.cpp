@@ -14,12 +14,12 @@ TEST(PartnerChannelTest, AnswersAreTakenOnlyAsBoundedJsonObjects) {
     } cases[] = {
         {200, R"({"ok": true, "ad": {"id": "a1"}})", std::nullopt},
         {200, R"({"conversion": {}})", std::nullopt},
-        {200, R"({"ok": false, "error": "no fill"})", PartnerErrorCode::Refused},
-        {200, R"({"ok": false})", PartnerErrorCode::Refused},
-        {200, R"([1, 2])", PartnerErrorCode::MalformedAnswer},
-        {200, "", PartnerErrorCode::MalformedAnswer},
-        {200, "{\"a\": " + deep + "}", PartnerErrorCode::MalformedAnswer},
-        {500, R"({"ok": true})", PartnerErrorCode::HttpStatus},
+        {200, R"({"ok": false, "error": "no fill"})", PartnerErrorCode::refused},
+        {200, R"({"ok": false})", PartnerErrorCode::refused},
+        {200, R"([1, 2])", PartnerErrorCode::malformedAnswer},
+        {200, "", PartnerErrorCode::malformedAnswer},
+        {200, "{\"a\": " + deep + "}", PartnerErrorCode::malformedAnswer},
+        {500, R"({"ok": true})", PartnerErrorCode::httpStatus},
     };
     for (const auto& c : cases) {
         const auto reply = PartnerChannel::replyFor(c.status, c.answer);

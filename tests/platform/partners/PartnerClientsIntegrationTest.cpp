@@ -141,7 +141,7 @@ TEST_F(PartnerClientsIntegrationTest, APartnerSlowerThanTheTimeLimitEndsTheSendA
     analytics.service().call("event", {{"name", "late"}}, [&](PartnerReply r) { reply = r; });
     ASSERT_TRUE(loop.runUntil([&] { return reply.has_value(); }));
     ASSERT_TRUE(reply->error.has_value());
-    EXPECT_EQ(reply->error->code, static_cast<long>(PartnerErrorCode::Transport));
+    EXPECT_EQ(reply->error->code, static_cast<long>(PartnerErrorCode::transport));
 }
 
 TEST_F(PartnerClientsIntegrationTest, BadAnswersBecomeErrorsOfTheirKind) {
@@ -150,10 +150,10 @@ TEST_F(PartnerClientsIntegrationTest, BadAnswersBecomeErrorsOfTheirKind) {
         PartnerErrorCode code;
         const char* message;  // a part of it
     } cases[] = {
-        {{{"kind", "status"}, {"status", 503}}, PartnerErrorCode::HttpStatus, "HTTP 503"},
-        {{{"kind", "empty"}}, PartnerErrorCode::MalformedAnswer, "not a JSON object"},
-        {{{"kind", "non_json"}}, PartnerErrorCode::MalformedAnswer, "not a JSON object"},
-        {{{"kind", "error"}, {"text", "no such app"}}, PartnerErrorCode::Refused, "no such app"},
+        {{{"kind", "status"}, {"status", 503}}, PartnerErrorCode::httpStatus, "HTTP 503"},
+        {{{"kind", "empty"}}, PartnerErrorCode::malformedAnswer, "not a JSON object"},
+        {{{"kind", "non_json"}}, PartnerErrorCode::malformedAnswer, "not a JSON object"},
+        {{{"kind", "error"}, {"text", "no such app"}}, PartnerErrorCode::refused, "no such app"},
     };
     AnalyticsClient analytics(settingsFor(server_, "analytics"));
     for (const auto& c : cases) {

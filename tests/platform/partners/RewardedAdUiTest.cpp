@@ -93,7 +93,7 @@ TEST_F(RewardedAdUiTest, AShownAdCountsDownRewardsAndClosesWithOneCompletion) {
     std::vector<AdShowOutcome> outcomes;
     ad->show("level_end", R"({"user_id":"42"})", [&](AdShowOutcome o) { outcomes.push_back(o); });
     driver.runUntilIdle();
-    EXPECT_EQ(ad->state(), RewardedAdState::Showing);
+    EXPECT_EQ(ad->state(), RewardedAdState::showing);
     ASSERT_NE(driver.find(AdView::kCloseId), nullptr);
     EXPECT_EQ(countdownText(), "Reward in " + std::to_string(countdown) + " s");
 
@@ -116,7 +116,7 @@ TEST_F(RewardedAdUiTest, AShownAdCountsDownRewardsAndClosesWithOneCompletion) {
     EXPECT_FALSE(outcomes[0].error.has_value());
     EXPECT_EQ(delegate->events,
               std::vector<std::string>({"loaded", "displayed", "rewarded", "hidden"}));
-    EXPECT_EQ(ad->state(), RewardedAdState::Idle);  // used up
+    EXPECT_EQ(ad->state(), RewardedAdState::idle);  // used up
     EXPECT_EQ(driver.find(AdView::kCloseId), nullptr);
 
     const auto rewards = callsNamed(server_, "ads", "reward");
@@ -168,10 +168,10 @@ TEST_F(RewardedAdUiTest, AShowWhileOneRunsFailsAtOnceAndLeavesTheFirstAlone) {
     ASSERT_EQ(second.size(), 1u);
     EXPECT_FALSE(second[0].displayed);
     ASSERT_TRUE(second[0].error.has_value());
-    EXPECT_EQ(second[0].error->code, static_cast<long>(PartnerErrorCode::NotReady));
+    EXPECT_EQ(second[0].error->code, static_cast<long>(PartnerErrorCode::notReady));
     EXPECT_EQ(second[0].error->message, "an ad is showing already");
     EXPECT_TRUE(first.empty());
-    EXPECT_EQ(ad->state(), RewardedAdState::Showing);
+    EXPECT_EQ(ad->state(), RewardedAdState::showing);
 
     driver.advance(std::chrono::seconds(ad->countdownSeconds()));
     ASSERT_TRUE(driver.tapById(AdView::kCloseId));
@@ -195,7 +195,7 @@ TEST_F(RewardedAdUiTest, NoReadyAdMeansAnImmediateFailureAndNothingOnTheScreen) 
     ad->load();
     ASSERT_TRUE(loop.runUntil([&] { return !delegate->events.empty(); }));
     EXPECT_EQ(delegate->events.back(), "failedToLoad");
-    EXPECT_EQ(ad->state(), RewardedAdState::Idle);
+    EXPECT_EQ(ad->state(), RewardedAdState::idle);
 }
 
 TEST_F(RewardedAdUiTest, APartnerWithNoAdMakesTheLoadFail) {
@@ -204,9 +204,9 @@ TEST_F(RewardedAdUiTest, APartnerWithNoAdMakesTheLoadFail) {
         json fault;
         PartnerErrorCode code;
     } cases[] = {
-        {{{"kind", "status"}, {"status", 500}}, PartnerErrorCode::HttpStatus},
-        {{{"kind", "error"}, {"text", "no fill"}}, PartnerErrorCode::Refused},
-        {{{"kind", "non_json"}}, PartnerErrorCode::MalformedAnswer},
+        {{{"kind", "status"}, {"status", 500}}, PartnerErrorCode::httpStatus},
+        {{{"kind", "error"}, {"text", "no fill"}}, PartnerErrorCode::refused},
+        {{{"kind", "non_json"}}, PartnerErrorCode::malformedAnswer},
     };
     for (const auto& c : cases) {
         server_.queueFault(partnertests::partnerPath("ads"), c.fault);
@@ -216,7 +216,7 @@ TEST_F(RewardedAdUiTest, APartnerWithNoAdMakesTheLoadFail) {
         EXPECT_EQ(delegate->events, std::vector<std::string>({"failedToLoad"})) << c.fault;
         ASSERT_TRUE(delegate->loadError.has_value());
         EXPECT_EQ(delegate->loadError->code, static_cast<long>(c.code)) << c.fault;
-        EXPECT_EQ(ad->state(), RewardedAdState::Idle);
+        EXPECT_EQ(ad->state(), RewardedAdState::idle);
     }
     loadAd();  // and the next load, with no fault, succeeds
 }

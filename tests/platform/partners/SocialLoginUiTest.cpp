@@ -65,7 +65,7 @@ testsupport::PublisherServerProcess SocialLoginUiTest::server_;
 
 TEST_F(SocialLoginUiTest, ConsentGivenSignsInWithTheIdentityThePartnerIssued) {
     partnertests::CapturedLog log;
-    PartnerSheet::setAutomaticAnswer(PartnerSheet::Answer::Accepted);
+    PartnerSheet::setAutomaticAnswer(PartnerSheet::Answer::accepted);
     auto social = makeSocial();
     const auto result = logIn(*social);
 
@@ -94,7 +94,7 @@ TEST_F(SocialLoginUiTest, ConsentGivenSignsInWithTheIdentityThePartnerIssued) {
 }
 
 TEST_F(SocialLoginUiTest, ConsentRefusedCancelsWithoutAskingThePartner) {
-    PartnerSheet::setAutomaticAnswer(PartnerSheet::Answer::Declined);
+    PartnerSheet::setAutomaticAnswer(PartnerSheet::Answer::declined);
     auto social = makeSocial();
     const auto result = logIn(*social);
     EXPECT_TRUE(result.cancelled);
@@ -125,7 +125,7 @@ TEST_F(SocialLoginUiTest, APersonAnswersTheConsentSheetOnTheScreen) {
     driver.runUntilIdle();
     ASSERT_EQ(results.size(), 1u);
     ASSERT_TRUE(results[0].error.has_value());
-    EXPECT_EQ(results[0].error->code, static_cast<long>(PartnerErrorCode::NotReady));
+    EXPECT_EQ(results[0].error->code, static_cast<long>(PartnerErrorCode::notReady));
     EXPECT_EQ(PartnerSheet::shownCount(), 1u);
 
     ASSERT_TRUE(driver.tapById(PartnerSheet::kDeclineId));
@@ -144,7 +144,7 @@ TEST_F(SocialLoginUiTest, APersonAnswersTheConsentSheetOnTheScreen) {
 }
 
 TEST_F(SocialLoginUiTest, APartnerThatCannotSignInReportsAnErrorAndNoIdentity) {
-    PartnerSheet::setAutomaticAnswer(PartnerSheet::Answer::Accepted);
+    PartnerSheet::setAutomaticAnswer(PartnerSheet::Answer::accepted);
     server_.queueFault(partnertests::partnerPath("social"), {{"kind", "status"}, {"status", 500}});
     auto social = makeSocial();
     const auto result = logIn(*social);
@@ -225,12 +225,12 @@ TEST_F(SocialLoginUiTest, CommunitySignInFollowsItsConsentAndReportsTextsOnly) {
     EXPECT_TRUE(result->userId.empty() && result->token.empty());
 
     community->initialise("app-51", "client-secret-0123456789");
-    PartnerSheet::setAutomaticAnswer(PartnerSheet::Answer::Declined);
+    PartnerSheet::setAutomaticAnswer(PartnerSheet::Answer::declined);
     authorize();
     EXPECT_TRUE(result->cancelled);
     EXPECT_TRUE(result->userId.empty() && result->token.empty() && result->error.empty());
 
-    PartnerSheet::setAutomaticAnswer(PartnerSheet::Answer::Accepted);
+    PartnerSheet::setAutomaticAnswer(PartnerSheet::Answer::accepted);
     authorize();
     EXPECT_FALSE(result->cancelled);
     EXPECT_TRUE(result->error.empty()) << result->error;

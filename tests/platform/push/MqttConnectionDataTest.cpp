@@ -30,9 +30,9 @@ TEST(MqttConnectionDataTest, PortMustBeATcpPort) {
 }
 
 TEST(MqttConnectionDataTest, QosFromTheProtocolNumbersOnly) {
-    EXPECT_EQ(platform::mqttQosFromNumber(0), MqttQos::AtMostOnce);
-    EXPECT_EQ(platform::mqttQosFromNumber(1), MqttQos::AtLeastOnce);
-    EXPECT_EQ(platform::mqttQosFromNumber(2), MqttQos::ExactlyOnce);
+    EXPECT_EQ(platform::mqttQosFromNumber(0), MqttQos::atMostOnce);
+    EXPECT_EQ(platform::mqttQosFromNumber(1), MqttQos::atLeastOnce);
+    EXPECT_EQ(platform::mqttQosFromNumber(2), MqttQos::exactlyOnce);
     EXPECT_FALSE(platform::mqttQosFromNumber(3).has_value());
     EXPECT_FALSE(platform::mqttQosFromNumber(-1).has_value());
 }

@@ -121,7 +121,7 @@ class MqttSessionManagerIntegrationTest : public ::testing::Test {
         const auto before = occurrences(broker.log(), subscribed);
         manager.setSubscriptions(subscriptions);
         manager.connect(data);
-        ASSERT_TRUE(runUntilState(manager, MqttSessionState::Connected)) << broker.log();
+        ASSERT_TRUE(runUntilState(manager, MqttSessionState::connected)) << broker.log();
         ASSERT_TRUE(runUntilLogHas(subscribed, before + manager.subscriptions().size()))
             << broker.log();
     }
@@ -135,7 +135,7 @@ TEST_F(MqttSessionManagerIntegrationTest, BrokerSeesTheClientIdCredentialsKeepAl
     auto manager = makeManager();
     connectAndSubscribe(
         *manager, alice(),
-        {{"push/alice/all", MqttQos::AtLeastOnce}, {"push/alice/game", MqttQos::ExactlyOnce}});
+        {{"push/alice/all", MqttQos::atLeastOnce}, {"push/alice/game", MqttQos::exactlyOnce}});
     const std::string log = broker.log();
     // p2: MQTT 3.1.1; c1: clean session; k30: the keep-alive given; u: the user name.
     EXPECT_NE(log.find("as alice-device (p2, c1, k30, u'alice')"), std::string::npos) << log;
@@ -152,7 +152,7 @@ TEST_F(MqttSessionManagerIntegrationTest, KeepAliveOutsideTheProtocolRangeConnec
         data.keepAlive = keepAlive;
         data.clientId = "alice-k" + std::to_string(keepAlive);
         manager->connect(data);
-        ASSERT_TRUE(runUntilState(*manager, MqttSessionState::Connected)) << broker.log();
+        ASSERT_TRUE(runUntilState(*manager, MqttSessionState::connected)) << broker.log();
         EXPECT_TRUE(runUntilLogHas("as " + data.clientId + " (p2, c1, k60, u'alice')"))
             << broker.log();
     }
@@ -165,11 +165,11 @@ TEST_F(MqttSessionManagerIntegrationTest, KeepAlivePingsTheBrokerOnTheMainLoop) 
     auto data = alice();
     data.keepAlive = MqttConnectionData::kMinKeepAlive;
     manager->connect(data);
-    ASSERT_TRUE(runUntilState(*manager, MqttSessionState::Connected)) << broker.log();
+    ASSERT_TRUE(runUntilState(*manager, MqttSessionState::connected)) << broker.log();
     EXPECT_TRUE(loop.runUntil(
         [&] { return occurrences(broker.log(), "Sending PINGRESP to alice-device") >= 1; }, 30s))
         << broker.log();
-    EXPECT_EQ(manager->state(), MqttSessionState::Connected);
+    EXPECT_EQ(manager->state(), MqttSessionState::connected);
 }
 
 TEST_F(MqttSessionManagerIntegrationTest, WrongPasswordIsRefusedAndRetriedLater) {
@@ -177,7 +177,7 @@ TEST_F(MqttSessionManagerIntegrationTest, WrongPasswordIsRefusedAndRetriedLater)
     auto data = alice();
     data.password = "wrong";
     manager->connect(data);
-    ASSERT_TRUE(runUntilState(*manager, MqttSessionState::Error)) << broker.log();
+    ASSERT_TRUE(runUntilState(*manager, MqttSessionState::error)) << broker.log();
     ASSERT_TRUE(manager->lastError().has_value());
     EXPECT_EQ(manager->lastError()->domain, MqttSessionError::domain);
     EXPECT_EQ(manager->lastError()->code, MqttSessionError::refused);
@@ -187,7 +187,7 @@ TEST_F(MqttSessionManagerIntegrationTest, WrongPasswordIsRefusedAndRetriedLater)
     delegate.onReconnect = [this](MqttSessionManager& session) { session.connect(alice()); };
     loop.advance(1s);
     EXPECT_EQ(delegate.reconnects, 1);
-    ASSERT_TRUE(runUntilState(*manager, MqttSessionState::Connected)) << broker.log();
+    ASSERT_TRUE(runUntilState(*manager, MqttSessionState::connected)) << broker.log();
     EXPECT_FALSE(manager->lastError().has_value());
 }
 
@@ -196,8 +196,8 @@ TEST_F(MqttSessionManagerIntegrationTest, HostNameIsLookedUpAndItsAddressesTried
     auto data = alice();
     data.host = "localhost";
     manager->connect(data);
-    EXPECT_EQ(manager->state(), MqttSessionState::Connecting);
-    EXPECT_TRUE(runUntilState(*manager, MqttSessionState::Connected)) << broker.log();
+    EXPECT_EQ(manager->state(), MqttSessionState::connecting);
+    EXPECT_TRUE(runUntilState(*manager, MqttSessionState::connected)) << broker.log();
 }
 
 TEST_F(MqttSessionManagerIntegrationTest, UnknownHostFailsAndIsRetriedLater) {
@@ -205,7 +205,7 @@ TEST_F(MqttSessionManagerIntegrationTest, UnknownHostFailsAndIsRetriedLater) {
     auto data = alice();
     data.host = "no-such-host.invalid";  // a name that never resolves
     manager->connect(data);
-    ASSERT_TRUE(runUntilState(*manager, MqttSessionState::Error));
+    ASSERT_TRUE(runUntilState(*manager, MqttSessionState::error));
     EXPECT_EQ(manager->lastError()->code, MqttSessionError::connectFailed);
     EXPECT_NE(manager->lastError()->message.find("cannot resolve \"no-such-host.invalid\""),
               std::string::npos)
@@ -213,7 +213,7 @@ TEST_F(MqttSessionManagerIntegrationTest, UnknownHostFailsAndIsRetriedLater) {
 
     delegate.onReconnect = [this](MqttSessionManager& session) { session.connect(alice()); };
     loop.advance(1s);
-    EXPECT_TRUE(runUntilState(*manager, MqttSessionState::Connected)) << broker.log();
+    EXPECT_TRUE(runUntilState(*manager, MqttSessionState::connected)) << broker.log();
 }
 
 TEST_F(MqttSessionManagerIntegrationTest, PortOutsideTheTcpRangeDoesNotConnect) {
@@ -225,7 +225,7 @@ TEST_F(MqttSessionManagerIntegrationTest, PortOutsideTheTcpRangeDoesNotConnect) 
         auto data = alice();
         data.port = port;
         manager->connect(data);
-        EXPECT_EQ(manager->state(), MqttSessionState::Error);
+        EXPECT_EQ(manager->state(), MqttSessionState::error);
         ASSERT_TRUE(manager->lastError().has_value());
         EXPECT_EQ(manager->lastError()->code, MqttSessionError::invalidPort);
         EXPECT_NE(manager->lastError()->message.find(std::to_string(port)), std::string::npos);
@@ -237,7 +237,7 @@ TEST_F(MqttSessionManagerIntegrationTest, PortOutsideTheTcpRangeDoesNotConnect) 
 TEST_F(MqttSessionManagerIntegrationTest, MessageArrivesWithTopicPayloadQosAndRetainFlag) {
     broker.publish("push/alice/kept", R"({"type":"badge"})", 1, true);
     auto manager = makeManager();
-    connectAndSubscribe(*manager, alice(), {{"push/alice/#", MqttQos::AtLeastOnce}});
+    connectAndSubscribe(*manager, alice(), {{"push/alice/#", MqttQos::atLeastOnce}});
     ASSERT_TRUE(runUntilMessages(1));
     broker.publish("push/alice/live", std::string("bytes\0and more", 14), 2);
     ASSERT_TRUE(runUntilMessages(2));
@@ -252,14 +252,14 @@ TEST_F(MqttSessionManagerIntegrationTest, MessageArrivesWithTopicPayloadQosAndRe
     EXPECT_EQ(live.payload, std::string("bytes\0and more", 14));
     EXPECT_FALSE(live.retained);
     // Published with QoS 2 to a QoS 1 subscription.
-    EXPECT_EQ(live.qos, MqttQos::AtLeastOnce);
+    EXPECT_EQ(live.qos, MqttQos::atLeastOnce);
 }
 
 TEST_F(MqttSessionManagerIntegrationTest,
        BackgroundAndForegroundSubscriptionsChangeOnlyTheDifference) {
-    const MqttSubscriptions foreground{{"push/alice/all", MqttQos::AtLeastOnce},
-                                       {"push/alice/game", MqttQos::AtLeastOnce}};
-    const MqttSubscriptions background{{"push/alice/all", MqttQos::AtLeastOnce}};
+    const MqttSubscriptions foreground{{"push/alice/all", MqttQos::atLeastOnce},
+                                       {"push/alice/game", MqttQos::atLeastOnce}};
+    const MqttSubscriptions background{{"push/alice/all", MqttQos::atLeastOnce}};
     auto manager = makeManager();
     connectAndSubscribe(*manager, alice(), foreground);
 
@@ -283,8 +283,8 @@ TEST_F(MqttSessionManagerIntegrationTest,
 
 TEST_F(MqttSessionManagerIntegrationTest, SubscriptionsSetWhileDisconnectedApplyAtTheNextConnect) {
     auto manager = makeManager();
-    manager->setSubscriptions({{"push/alice/early", MqttQos::AtMostOnce}});
-    connectAndSubscribe(*manager, alice(), {{"push/alice/late", MqttQos::AtLeastOnce}});
+    manager->setSubscriptions({{"push/alice/early", MqttQos::atMostOnce}});
+    connectAndSubscribe(*manager, alice(), {{"push/alice/late", MqttQos::atLeastOnce}});
     EXPECT_EQ(occurrences(broker.log(), "push/alice/early"), 0u) << broker.log();
     EXPECT_EQ(occurrences(broker.log(), "alice-device 1 push/alice/late"), 1u) << broker.log();
 }
@@ -292,12 +292,12 @@ TEST_F(MqttSessionManagerIntegrationTest, SubscriptionsSetWhileDisconnectedApply
 TEST_F(MqttSessionManagerIntegrationTest, InvalidTopicFilterIsReportedAndTheRestSubscribed) {
     auto manager = makeManager();
     connectAndSubscribe(*manager, alice(),
-                        {{"", MqttQos::AtMostOnce},
-                         {"push/#/alice", MqttQos::AtMostOnce},
-                         {"push/alice/ok", MqttQos::AtLeastOnce}});
+                        {{"", MqttQos::atMostOnce},
+                         {"push/#/alice", MqttQos::atMostOnce},
+                         {"push/alice/ok", MqttQos::atLeastOnce}});
     EXPECT_EQ(delegate.problemsWithCode(MqttSessionError::invalidTopic), 2u);
     EXPECT_EQ(manager->subscriptions(),
-              (MqttSubscriptions{{"push/alice/ok", MqttQos::AtLeastOnce}}));
+              (MqttSubscriptions{{"push/alice/ok", MqttQos::atLeastOnce}}));
     EXPECT_TRUE(runUntilLogHas("alice-device 1 push/alice/ok")) << broker.log();
 }
 
@@ -305,7 +305,7 @@ TEST_F(MqttSessionManagerIntegrationTest, ClientReadsNothingOfAnotherClientsTopi
     auto manager = makeManager();
     connectAndSubscribe(
         *manager, alice(),
-        {{"push/bob/#", MqttQos::AtLeastOnce}, {"push/alice/#", MqttQos::AtLeastOnce}});
+        {{"push/bob/#", MqttQos::atLeastOnce}, {"push/alice/#", MqttQos::atLeastOnce}});
     broker.publish("push/bob/secret", "for bob only");
     // Published after bob's message on the same broker: once it is here, bob's would be too.
     broker.publish("push/alice/news", "for alice");
@@ -318,7 +318,7 @@ TEST_F(MqttSessionManagerIntegrationTest, PayloadOverTheLimitIsDroppedWithOneLog
     MqttSessionLimits limits;
     limits.maxBytes = 1024;
     auto manager = makeManager(limits);
-    connectAndSubscribe(*manager, alice(), {{"push/alice/#", MqttQos::AtLeastOnce}});
+    connectAndSubscribe(*manager, alice(), {{"push/alice/#", MqttQos::atLeastOnce}});
     broker.publish("push/alice/big", std::string(1025, 'x'));
     broker.publish("push/alice/fits", std::string(1024, 'y'));
     ASSERT_TRUE(runUntilMessages(1));
@@ -332,15 +332,15 @@ TEST_F(MqttSessionManagerIntegrationTest, PayloadOverTheLimitIsDroppedWithOneLog
     EXPECT_NE(dropped.message.find("push/alice/big"), std::string::npos) << dropped.message;
     EXPECT_EQ(dropped.message.find('\n'), std::string::npos);
     // Dropping is no connection failure.
-    EXPECT_EQ(manager->state(), MqttSessionState::Connected);
+    EXPECT_EQ(manager->state(), MqttSessionState::connected);
 }
 
 TEST_F(MqttSessionManagerIntegrationTest, BrokerRestartIsFollowedWithDoublingReconnectDelays) {
     auto manager = makeManager();
-    connectAndSubscribe(*manager, alice(), {{"push/alice/#", MqttQos::AtLeastOnce}});
+    connectAndSubscribe(*manager, alice(), {{"push/alice/#", MqttQos::atLeastOnce}});
 
     broker.kill();
-    ASSERT_TRUE(runUntilState(*manager, MqttSessionState::Error));
+    ASSERT_TRUE(runUntilState(*manager, MqttSessionState::error));
     EXPECT_EQ(manager->lastError()->code, MqttSessionError::connectionLost);
     EXPECT_EQ(delegate.problemsWithCode(MqttSessionError::connectionLost), 1u);
 
@@ -352,14 +352,14 @@ TEST_F(MqttSessionManagerIntegrationTest, BrokerRestartIsFollowedWithDoublingRec
         EXPECT_EQ(delegate.reconnects, attempts);
         loop.advance(1ms);
         EXPECT_EQ(delegate.reconnects, ++attempts);
-        ASSERT_TRUE(runUntilState(*manager, MqttSessionState::Error));
+        ASSERT_TRUE(runUntilState(*manager, MqttSessionState::error));
         EXPECT_EQ(manager->lastError()->code, MqttSessionError::connectFailed);
     }
 
     broker.start();
     loop.advance(8s);
     EXPECT_EQ(delegate.reconnects, 4);
-    ASSERT_TRUE(runUntilState(*manager, MqttSessionState::Connected)) << broker.log();
+    ASSERT_TRUE(runUntilState(*manager, MqttSessionState::connected)) << broker.log();
     // A clean session: the subscriptions were sent again.
     ASSERT_TRUE(runUntilLogHas("Sending SUBACK to alice-device", 2)) << broker.log();
     broker.publish("push/alice/again", "after the restart");
@@ -367,7 +367,7 @@ TEST_F(MqttSessionManagerIntegrationTest, BrokerRestartIsFollowedWithDoublingRec
 
     // A success starts the delays from 1 s again.
     broker.kill();
-    ASSERT_TRUE(runUntilState(*manager, MqttSessionState::Error));
+    ASSERT_TRUE(runUntilState(*manager, MqttSessionState::error));
     loop.advance(1s);
     EXPECT_EQ(delegate.reconnects, 5);
 }
@@ -378,7 +378,7 @@ TEST_F(MqttSessionManagerIntegrationTest, ReconnectDelayStopsDoublingAtTheMaximu
     auto manager = makeManager(limits);
     broker.stop();
     manager->connect(alice());
-    ASSERT_TRUE(runUntilState(*manager, MqttSessionState::Error));
+    ASSERT_TRUE(runUntilState(*manager, MqttSessionState::error));
     int attempts = 0;
     for (const auto delay : {1s, 2s, 4s, 4s, 4s}) {
         SCOPED_TRACE(delay.count());
@@ -386,42 +386,42 @@ TEST_F(MqttSessionManagerIntegrationTest, ReconnectDelayStopsDoublingAtTheMaximu
         EXPECT_EQ(delegate.reconnects, attempts);
         loop.advance(1ms);
         EXPECT_EQ(delegate.reconnects, ++attempts);
-        ASSERT_TRUE(runUntilState(*manager, MqttSessionState::Error));
+        ASSERT_TRUE(runUntilState(*manager, MqttSessionState::error));
     }
 }
 
 TEST_F(MqttSessionManagerIntegrationTest, DisconnectClosesAndStopsReconnecting) {
     auto manager = makeManager();
-    connectAndSubscribe(*manager, alice(), {{"push/alice/#", MqttQos::AtLeastOnce}});
+    connectAndSubscribe(*manager, alice(), {{"push/alice/#", MqttQos::atLeastOnce}});
     manager->disconnect();
-    EXPECT_EQ(manager->state(), MqttSessionState::Closed);
+    EXPECT_EQ(manager->state(), MqttSessionState::closed);
     EXPECT_TRUE(runUntilLogHas("Client alice-device disconnected.")) << broker.log();
     loop.advance(200s);
     EXPECT_EQ(delegate.reconnects, 0);
-    EXPECT_EQ(manager->state(), MqttSessionState::Closed);
+    EXPECT_EQ(manager->state(), MqttSessionState::closed);
 
     // The same object connects again.
-    connectAndSubscribe(*manager, alice(), {{"push/alice/#", MqttQos::AtLeastOnce}});
+    connectAndSubscribe(*manager, alice(), {{"push/alice/#", MqttQos::atLeastOnce}});
     broker.publish("push/alice/x", "again");
     EXPECT_TRUE(runUntilMessages(1));
 }
 
 TEST_F(MqttSessionManagerIntegrationTest, NewConnectionDataReplacesTheConnection) {
     auto manager = makeManager();
-    connectAndSubscribe(*manager, alice(), {{"push/alice/#", MqttQos::AtLeastOnce}});
+    connectAndSubscribe(*manager, alice(), {{"push/alice/#", MqttQos::atLeastOnce}});
     const auto connectionsBefore = occurrences(broker.log(), "New client connected");
 
     manager->connect(alice());  // the same data: the connection stays
     loop.runUntilIdle();
-    EXPECT_EQ(manager->state(), MqttSessionState::Connected);
+    EXPECT_EQ(manager->state(), MqttSessionState::connected);
 
     MqttConnectionData bob = alice();
     bob.user = "bob";
     bob.password = "bob-secret";
     bob.clientId = "bob-device";
-    manager->setSubscriptions({{"push/bob/#", MqttQos::AtLeastOnce}});
+    manager->setSubscriptions({{"push/bob/#", MqttQos::atLeastOnce}});
     manager->connect(bob);
-    ASSERT_TRUE(runUntilState(*manager, MqttSessionState::Connected));
+    ASSERT_TRUE(runUntilState(*manager, MqttSessionState::connected));
     ASSERT_TRUE(runUntilLogHas("Sending SUBACK to bob-device")) << broker.log();
     EXPECT_TRUE(runUntilLogHas("Client alice-device disconnected.")) << broker.log();
     EXPECT_EQ(occurrences(broker.log(), "New client connected"), connectionsBefore + 1);
@@ -437,12 +437,12 @@ TEST_F(MqttSessionManagerIntegrationTest, ThrowingDelegateIsReportedAndDeliveryG
             throw std::runtime_error("bad message");
         }
     };
-    connectAndSubscribe(*manager, alice(), {{"push/alice/#", MqttQos::AtLeastOnce}});
+    connectAndSubscribe(*manager, alice(), {{"push/alice/#", MqttQos::atLeastOnce}});
     broker.publish("push/alice/a", "first");
     broker.publish("push/alice/a", "second");
     ASSERT_TRUE(runUntilMessages(2));
     ASSERT_EQ(delegate.problemsWithCode(MqttSessionError::callbackFailed), 1u);
-    EXPECT_EQ(manager->state(), MqttSessionState::Connected);
+    EXPECT_EQ(manager->state(), MqttSessionState::connected);
 }
 
 TEST_F(MqttSessionManagerIntegrationTest,
@@ -455,12 +455,12 @@ TEST_F(MqttSessionManagerIntegrationTest,
             manager.reset();
         }
     };
-    connectAndSubscribe(*manager, alice(), {{"push/alice/#", MqttQos::AtLeastOnce}});
+    connectAndSubscribe(*manager, alice(), {{"push/alice/#", MqttQos::atLeastOnce}});
     broker.publish("push/alice/a", "disconnect");
     ASSERT_TRUE(runUntilMessages(1));
-    EXPECT_EQ(manager->state(), MqttSessionState::Closed);
+    EXPECT_EQ(manager->state(), MqttSessionState::closed);
 
-    connectAndSubscribe(*manager, alice(), {{"push/alice/#", MqttQos::AtLeastOnce}});
+    connectAndSubscribe(*manager, alice(), {{"push/alice/#", MqttQos::atLeastOnce}});
     broker.publish("push/alice/a", "destroy");
     ASSERT_TRUE(runUntilMessages(2));
     EXPECT_EQ(manager, nullptr);

@@ -9,10 +9,10 @@ using platform::MqttSubscriptions;
 namespace {
 
 TEST(MqttSubscriptionDiffTest, MovesBetweenSets) {
-    const MqttSubscriptions foreground{{"push/u1/all", MqttQos::AtLeastOnce},
-                                       {"push/u1/game", MqttQos::AtMostOnce},
-                                       {"push/broadcast", MqttQos::AtLeastOnce}};
-    const MqttSubscriptions background{{"push/u1/all", MqttQos::AtLeastOnce}};
+    const MqttSubscriptions foreground{{"push/u1/all", MqttQos::atLeastOnce},
+                                       {"push/u1/game", MqttQos::atMostOnce},
+                                       {"push/broadcast", MqttQos::atLeastOnce}};
+    const MqttSubscriptions background{{"push/u1/all", MqttQos::atLeastOnce}};
     struct Case {
         const char* name;
         MqttSubscriptions current;
@@ -31,12 +31,12 @@ TEST(MqttSubscriptionDiffTest, MovesBetweenSets) {
          background,
          foreground,
          {},
-         {{"push/u1/game", MqttQos::AtMostOnce}, {"push/broadcast", MqttQos::AtLeastOnce}}},
+         {{"push/u1/game", MqttQos::atMostOnce}, {"push/broadcast", MqttQos::atLeastOnce}}},
         {"a changed QoS subscribes again",
          background,
-         {{"push/u1/all", MqttQos::ExactlyOnce}},
+         {{"push/u1/all", MqttQos::exactlyOnce}},
          {},
-         {{"push/u1/all", MqttQos::ExactlyOnce}}},
+         {{"push/u1/all", MqttQos::exactlyOnce}}},
         {"the same set changes nothing", foreground, foreground, {}, {}},
         {"an empty set drops everything", background, {}, {"push/u1/all"}, {}},
     };

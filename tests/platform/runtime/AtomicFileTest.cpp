@@ -64,7 +64,7 @@ TEST(AtomicFile, EachWriteSetsTheModeOfItsKind) {
     const fs::path file = dir.path() / "normal";
     ASSERT_FALSE(AtomicFile::write(file, "x"));
     EXPECT_EQ(permissionsOf(file), 0644u);
-    ASSERT_FALSE(AtomicFile::write(file, "secret", AtomicFile::Mode::Secret));
+    ASSERT_FALSE(AtomicFile::write(file, "secret", AtomicFile::Mode::secret));
     EXPECT_EQ(permissionsOf(file), 0600u);
     ASSERT_FALSE(AtomicFile::write(file, "public again"));
     EXPECT_EQ(permissionsOf(file), 0644u);
@@ -74,7 +74,7 @@ TEST(AtomicFile, CreatesMissingFoldersOwnerOnlyForSecrets) {
     testsupport::TempDir dir;
     ASSERT_FALSE(AtomicFile::write(dir.path() / "a/b/file", "1"));
     EXPECT_EQ(AtomicFile::read(dir.path() / "a/b/file"), "1");
-    ASSERT_FALSE(AtomicFile::write(dir.path() / "s/t/file", "2", AtomicFile::Mode::Secret));
+    ASSERT_FALSE(AtomicFile::write(dir.path() / "s/t/file", "2", AtomicFile::Mode::secret));
     EXPECT_EQ(permissionsOf(dir.path() / "s"), 0700u);
     EXPECT_EQ(permissionsOf(dir.path() / "s/t"), 0700u);
     EXPECT_EQ(AtomicFile::read(dir.path() / "s/t/file"), "2");
@@ -104,7 +104,7 @@ TEST(AtomicFile, ReportsAWriteThatCannotHappen) {
 TEST(AtomicFile, CreateNeverReplacesAFileNorAFolderOfThatName) {
     testsupport::TempDir dir;
     const fs::path file = dir.path() / "picture.png";
-    ASSERT_FALSE(AtomicFile::create(file, "first", AtomicFile::Mode::Secret));
+    ASSERT_FALSE(AtomicFile::create(file, "first", AtomicFile::Mode::secret));
     EXPECT_EQ(AtomicFile::read(file), "first");
     EXPECT_EQ(permissionsOf(file), 0600u);
 

@@ -28,8 +28,8 @@ TEST(BoundedJsonTest, ParsesUpToTheDepthLimitAndRefusesPastIt) {
         {"object", R"({"a": [1, {"b": null}]})", nlohmann::json{{"a", {1, {{"b", nullptr}}}}}},
         {"scalar", "7", nlohmann::json(7)},
         {"arrays at the limit", nested(limit, '[', ']'), deepest},
-        {"arrays one past the limit", nested(limit + 1, '[', ']'), Fault::TooDeep},
-        {"a hundred thousand deep, unterminated", std::string(100000, '['), Fault::TooDeep},
+        {"arrays one past the limit", nested(limit + 1, '[', ']'), Fault::tooDeep},
+        {"a hundred thousand deep, unterminated", std::string(100000, '['), Fault::tooDeep},
         {"objects past the limit",
          [&] {
              std::string text;
@@ -38,10 +38,10 @@ TEST(BoundedJsonTest, ParsesUpToTheDepthLimitAndRefusesPastIt) {
              }
              return text + "1" + std::string(limit + 1, '}');
          }(),
-         Fault::TooDeep},
-        {"malformed", R"({"a": )", Fault::Malformed},
-        {"invalid UTF-8 in a string", "\"\xFF\"", Fault::Malformed},
-        {"empty", "", Fault::Malformed},
+         Fault::tooDeep},
+        {"malformed", R"({"a": )", Fault::malformed},
+        {"invalid UTF-8 in a string", "\"\xFF\"", Fault::malformed},
+        {"empty", "", Fault::malformed},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BoundedJson::parse(c.text), c.expected) << c.name;

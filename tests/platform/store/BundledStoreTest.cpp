@@ -38,7 +38,7 @@ TEST_F(BundledStoreTest, TheGamesStoreSellsWhatTheGameBuysAndSignsWithItsKey) {
     PaymentQueue::shared().addPayment(Payment::forProduct(*gems));
     platform::MainLoop::shared().runUntilIdle();
     PaymentQueue::shared().removeTransactionObserver(&observer);
-    ASSERT_EQ(observer.last()->transactionState(), TransactionState::Purchased);
+    ASSERT_EQ(observer.last()->transactionState(), TransactionState::purchased);
 
     const auto payload = ReceiptSignature(store.configuration().receiptKey)
                              .verifyDocument(*platform::AtomicFile::read(store.receiptPath()));

@@ -64,7 +64,7 @@ TEST(ProductCatalogue, LeavesOutBadEntriesOneLineEach) {
     const std::string lines = testing::internal::GetCapturedStderr();
     ASSERT_EQ(catalogue.products().size(), 2u);
     EXPECT_EQ(catalogue.products()[0].localizedTitle, "A");
-    EXPECT_EQ(catalogue.product("f")->type, ProductType::NonConsumable);
+    EXPECT_EQ(catalogue.product("f")->type, ProductType::nonConsumable);
     EXPECT_EQ(catalogue.product("b"), nullptr);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 5) << lines;
     for (const char* named :
@@ -133,7 +133,7 @@ TEST(StoreTestControls, ReadFromTheEnvironmentAndRefuseWhatTheyDoNotKnow) {
                 "receiptMissing": true, "refreshFailureCode": 16,
                 "productsRequestFailureCode": 7, "restoreFailureCode": 8})");
         const StoreTestControls read = StoreTestControls::fromEnvironment();
-        EXPECT_EQ(read.payment, StoreTestControls::PaymentOutcome::Fail);
+        EXPECT_EQ(read.payment, StoreTestControls::PaymentOutcome::fail);
         EXPECT_EQ(read.failureCode, 5);
         EXPECT_TRUE(read.omitTransactionIdentifier);
         EXPECT_TRUE(read.receiptMissing);
@@ -147,7 +147,7 @@ TEST(StoreTestControls, ReadFromTheEnvironmentAndRefuseWhatTheyDoNotKnow) {
         testing::internal::CaptureStderr();
         const StoreTestControls read = StoreTestControls::fromEnvironment();
         const std::string line = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(read.payment, StoreTestControls::PaymentOutcome::Purchase) << bad;
+        EXPECT_EQ(read.payment, StoreTestControls::PaymentOutcome::purchase) << bad;
         EXPECT_FALSE(read.receiptMissing) << bad;
         EXPECT_NE(line.find("ignored"), std::string::npos) << bad;
     }

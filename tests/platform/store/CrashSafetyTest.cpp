@@ -111,7 +111,7 @@ TEST(StoreCrashSafety, TheQueueAndTheReceiptSurviveKillsAtAnyMoment) {
         ASSERT_TRUE(payload) << "round " << round << ": torn receipt";
         nlohmann::json held = nlohmann::json::array();
         for (const TransactionRef& transaction : left) {
-            if (transaction->transactionState() == TransactionState::Purchased) {
+            if (transaction->transactionState() == TransactionState::purchased) {
                 held.push_back(*transaction->transactionIdentifier());
             }
         }

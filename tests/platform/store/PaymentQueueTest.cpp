@@ -36,12 +36,12 @@ TEST(PaymentQueue, AConfirmedPaymentIsPurchasedAndNamedInTheSignedReceipt) {
     const TransactionRef bought = bench.buy(observer, "gems.60", username);
 
     EXPECT_EQ(bench.asked, std::vector<std::string>{"gems.60"});
-    EXPECT_EQ(observer.updatedStates(), (std::vector{State::Purchasing, State::Purchased}));
+    EXPECT_EQ(observer.updatedStates(), (std::vector{State::purchasing, State::purchased}));
     ASSERT_TRUE(bought->transactionIdentifier());
     EXPECT_EQ(bought->payment().applicationUsername, username);
     EXPECT_EQ(bought->transactionDate(), bench.now);
     // The snapshot heard first still says purchasing: snapshots never change under an observer.
-    EXPECT_EQ(observer.heard[0].transactions[0]->transactionState(), State::Purchasing);
+    EXPECT_EQ(observer.heard[0].transactions[0]->transactionState(), State::purchasing);
 
     const nlohmann::json purchases = receiptPurchases(*bench.store);
     ASSERT_EQ(purchases.size(), 1u) << purchases;
@@ -77,20 +77,20 @@ TEST(PaymentQueue, UnfinishedTransactionsSurviveARestartAndReachEachNewObserver)
     const std::vector<TransactionRef>& kept = second.heard[0].transactions;
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0]->transactionIdentifier(), bought->transactionIdentifier());
-    EXPECT_EQ(kept[0]->transactionState(), State::Purchased);
+    EXPECT_EQ(kept[0]->transactionState(), State::purchased);
     EXPECT_EQ(kept[0]->payment().applicationUsername, "order S-2");
     EXPECT_EQ(kept[0]->transactionDate(), bench.now);
-    EXPECT_EQ(kept[1]->transactionState(), State::Purchasing);
+    EXPECT_EQ(kept[1]->transactionState(), State::purchasing);
 
     // The question the user never answered is asked again; the old answer no longer counts.
     ASSERT_EQ(bench.asked, (std::vector<std::string>{"gems.60", "noads", "noads"}));
     bench.answers[1](true);
     bench.idle();
-    EXPECT_EQ(bench.queue().transactions()[1]->transactionState(), State::Purchasing);
+    EXPECT_EQ(bench.queue().transactions()[1]->transactionState(), State::purchasing);
     bench.answers[2](false);
     bench.idle();
-    EXPECT_EQ(second.last()->transactionState(), State::Failed);
-    EXPECT_EQ(second.last()->error()->code, long(StoreErrorCode::PaymentCancelled));
+    EXPECT_EQ(second.last()->transactionState(), State::failed);
+    EXPECT_EQ(second.last()->error()->code, long(StoreErrorCode::paymentCancelled));
 
     // A second observer hears what is still there; the first one is not told again.
     RecordingObserver third;
@@ -121,15 +121,15 @@ TEST(PaymentQueue, TestControlsDecideWhatAConfirmedPaymentBecomes) {
         std::optional<long> errorCode;
         bool hasIdentifier;
     } cases[] = {
-        {"purchase", {}, true, State::Purchased, std::nullopt, true},
-        {"sheet cancelled", {}, false, State::Failed, 2, false},
-        {"cancel", {.payment = Outcome::Cancel}, true, State::Failed, 2, false},
-        {"fail", {.payment = Outcome::Fail, .failureCode = 7}, true, State::Failed, 7, false},
-        {"defer", {.payment = Outcome::Defer}, true, State::Deferred, std::nullopt, false},
+        {"purchase", {}, true, State::purchased, std::nullopt, true},
+        {"sheet cancelled", {}, false, State::failed, 2, false},
+        {"cancel", {.payment = Outcome::cancel}, true, State::failed, 2, false},
+        {"fail", {.payment = Outcome::fail, .failureCode = 7}, true, State::failed, 7, false},
+        {"defer", {.payment = Outcome::defer}, true, State::deferred, std::nullopt, false},
         {"no transaction id",
          {.omitTransactionIdentifier = true},
          true,
-         State::Purchased,
+         State::purchased,
          std::nullopt,
          false},
     };
@@ -144,7 +144,7 @@ TEST(PaymentQueue, TestControlsDecideWhatAConfirmedPaymentBecomes) {
         bench.answers[0](c.confirmed);
         bench.answers[0](!c.confirmed);  // only the first answer counts
         bench.idle();
-        EXPECT_EQ(observer.updatedStates(), (std::vector{State::Purchasing, c.state})) << c.name;
+        EXPECT_EQ(observer.updatedStates(), (std::vector{State::purchasing, c.state})) << c.name;
         const TransactionRef transaction = observer.last();
         EXPECT_EQ(transaction->error() ? std::optional(transaction->error()->code) : std::nullopt,
                   c.errorCode)
@@ -174,16 +174,16 @@ TEST(PaymentQueue, DeferredPaymentsAreSettledWhenAnswered) {
     for (const bool approved : {true, false}) {
         StoreBench bench;
         bench.store->setTestControls(
-            StoreTestControls{.payment = StoreTestControls::PaymentOutcome::Defer});
+            StoreTestControls{.payment = StoreTestControls::PaymentOutcome::defer});
         RecordingObserver observer;
         bench.buy(observer, "gems.60");
         bench.reopen();  // a deferred payment waits across restarts
         bench.queue().addTransactionObserver(&observer);
         bench.idle();
-        EXPECT_EQ(observer.last()->transactionState(), State::Deferred);
+        EXPECT_EQ(observer.last()->transactionState(), State::deferred);
         bench.queue().resolveDeferredPayments(approved);
         bench.idle();
-        EXPECT_EQ(observer.last()->transactionState(), approved ? State::Purchased : State::Failed);
+        EXPECT_EQ(observer.last()->transactionState(), approved ? State::purchased : State::failed);
         EXPECT_EQ(receiptPurchases(*bench.store).size(), approved ? 1u : 0u);
     }
 }
@@ -194,9 +194,9 @@ TEST(PaymentQueue, APaymentTheStoreCannotTakeFailsWithoutAskingTheUser) {
         Payment payment;
         StoreErrorCode code;
     } cases[] = {
-        {"unknown product", {"gems.9999", 1, std::nullopt}, StoreErrorCode::ProductNotAvailable},
-        {"no quantity", {"gems.60", 0, std::nullopt}, StoreErrorCode::PaymentInvalid},
-        {"too many", {"gems.60", 11, std::nullopt}, StoreErrorCode::PaymentInvalid},
+        {"unknown product", {"gems.9999", 1, std::nullopt}, StoreErrorCode::productNotAvailable},
+        {"no quantity", {"gems.60", 0, std::nullopt}, StoreErrorCode::paymentInvalid},
+        {"too many", {"gems.60", 11, std::nullopt}, StoreErrorCode::paymentInvalid},
     };
     for (const auto& c : cases) {
         StoreBench bench;
@@ -205,7 +205,7 @@ TEST(PaymentQueue, APaymentTheStoreCannotTakeFailsWithoutAskingTheUser) {
         bench.queue().addPayment(c.payment);
         bench.idle();
         EXPECT_TRUE(bench.asked.empty()) << c.name;
-        EXPECT_EQ(observer.updatedStates(), (std::vector{State::Purchasing, State::Failed}))
+        EXPECT_EQ(observer.updatedStates(), (std::vector{State::purchasing, State::failed}))
             << c.name;
         EXPECT_EQ(observer.last()->error()->code, long(c.code)) << c.name;
     }
@@ -219,8 +219,8 @@ TEST(PaymentQueue, APaymentBeyondTheQueuesBoundsFailsAndIsNotKept) {
         {"gems.60", 1, std::string(PaymentQueue::maxApplicationUsernameLength + 1, 'u')});
     bench.idle();
     EXPECT_TRUE(bench.asked.empty());
-    EXPECT_EQ(observer.updatedStates(), std::vector{State::Failed});
-    EXPECT_EQ(observer.last()->error()->code, long(StoreErrorCode::PaymentInvalid));
+    EXPECT_EQ(observer.updatedStates(), std::vector{State::failed});
+    EXPECT_EQ(observer.last()->error()->code, long(StoreErrorCode::paymentInvalid));
     EXPECT_EQ(observer.last()->payment().applicationUsername, std::nullopt);
     EXPECT_TRUE(bench.queue().transactions().empty());
     EXPECT_FALSE(bench.queue().finishTransaction(observer.last()));
@@ -246,11 +246,11 @@ TEST(PaymentQueue, TheSettingAnswersInsteadOfTheSheetAndNothingIsBoughtUnasked) 
         bool sheet;
         State state;
         bool asked;
-    } cases[] = {{"confirm", true, State::Purchased, false},
-                 {"cancel", true, State::Failed, false},
-                 {"yes", false, State::Failed, false},
-                 {std::nullopt, false, State::Failed, false},
-                 {std::nullopt, true, State::Purchasing, true}};
+    } cases[] = {{"confirm", true, State::purchased, false},
+                 {"cancel", true, State::failed, false},
+                 {"yes", false, State::failed, false},
+                 {std::nullopt, false, State::failed, false},
+                 {std::nullopt, true, State::purchasing, true}};
     for (const auto& c : cases) {
         StoreBench bench;
         if (!c.sheet) {
@@ -282,8 +282,8 @@ TEST(PaymentQueue, ASheetThatFailsCancelsThePurchase) {
     bench.queue().addPayment({"gems.60", 1, std::nullopt});
     bench.idle();
     EXPECT_NE(testing::internal::GetCapturedStderr().find("no window"), std::string::npos);
-    EXPECT_EQ(observer.last()->transactionState(), State::Failed);
-    EXPECT_EQ(observer.last()->error()->code, long(StoreErrorCode::PaymentCancelled));
+    EXPECT_EQ(observer.last()->transactionState(), State::failed);
+    EXPECT_EQ(observer.last()->error()->code, long(StoreErrorCode::paymentCancelled));
 }
 
 TEST(PaymentQueue, NonConsumablesStayInTheReceiptAndComeBackByARestore) {
@@ -306,7 +306,7 @@ TEST(PaymentQueue, NonConsumablesStayInTheReceiptAndComeBackByARestore) {
     ASSERT_EQ(observer.heard.size(), 2u);
     EXPECT_EQ(observer.heard[1].what, "restoreFinished");
     const TransactionRef restored = observer.heard[0].transactions.at(0);
-    EXPECT_EQ(restored->transactionState(), State::Restored);
+    EXPECT_EQ(restored->transactionState(), State::restored);
     EXPECT_EQ(restored->originalTransactionIdentifier(), bought->transactionIdentifier());
     EXPECT_NE(restored->transactionIdentifier(), bought->transactionIdentifier());
     EXPECT_EQ(restored->payment().applicationUsername, "order S-4");
@@ -358,7 +358,7 @@ TEST(PaymentQueue, AnObserverThatThrowsDoesNotStopTheOthers) {
     bench.queue().addPayment({"gems.60", 1, std::nullopt});
     bench.idle();
     EXPECT_NE(testing::internal::GetCapturedStderr().find("observer broke"), std::string::npos);
-    EXPECT_EQ(observer.updatedStates(), std::vector{State::Purchasing});
+    EXPECT_EQ(observer.updatedStates(), std::vector{State::purchasing});
 }
 
 }  // namespace

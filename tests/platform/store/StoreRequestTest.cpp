@@ -90,7 +90,7 @@ TEST(ReceiptRefresh, WritesTheReceiptAgainUnlessAControlSaysOtherwise) {
         EXPECT_EQ(delegate.events, c.events) << c.name;
         EXPECT_EQ(std::filesystem::exists(bench.store->receiptPath()), c.receiptAfter) << c.name;
         if (delegate.error) {
-            EXPECT_EQ(delegate.error->code, long(StoreErrorCode::RefreshCancelled));
+            EXPECT_EQ(delegate.error->code, long(StoreErrorCode::refreshCancelled));
         }
     }
     const auto payload =

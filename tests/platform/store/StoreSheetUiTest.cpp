@@ -39,10 +39,10 @@ TEST(PurchaseSheetUiTest, ShowsTheProductAndBuysOnlyWhenTapped) {
     EXPECT_TRUE(snapshot.matches) << snapshot.message;
 
     driver.advance(std::chrono::minutes(10));  // an open sheet waits for the user
-    EXPECT_EQ(observer.updatedStates(), std::vector{State::Purchasing});
+    EXPECT_EQ(observer.updatedStates(), std::vector{State::purchasing});
     ASSERT_TRUE(driver.tapById("store.purchase.buy"));
     driver.runUntilIdle();
-    EXPECT_EQ(observer.updatedStates(), (std::vector{State::Purchasing, State::Purchased}));
+    EXPECT_EQ(observer.updatedStates(), (std::vector{State::purchasing, State::purchased}));
     EXPECT_EQ(driver.find("store.purchase.buy"), nullptr) << "the sheet closes";
     EXPECT_FALSE(driver.tapById("store.purchase.buy"));
 }
@@ -58,7 +58,7 @@ TEST(PurchaseSheetUiTest, CancelFailsThePaymentAsCancelled) {
     EXPECT_EQ(textOf(driver, "store.purchase.price"), "EUR 2.00");
     ASSERT_TRUE(driver.tapById("store.purchase.cancel"));
     driver.runUntilIdle();
-    EXPECT_EQ(observer.last()->transactionState(), State::Failed);
+    EXPECT_EQ(observer.last()->transactionState(), State::failed);
     EXPECT_EQ(observer.last()->error()->code, 2);
     EXPECT_EQ(driver.find("store.purchase.cancel"), nullptr);
 }

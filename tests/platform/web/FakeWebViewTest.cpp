@@ -31,8 +31,8 @@ class RecordingDelegate : public platform::WebViewDelegate {
   public:
     NavigationDecision decideNavigation(WebView&, const NavigationAction& action) override {
         navigations.push_back(action.url);
-        return action.url.rfind("sdk", 0) == 0 ? NavigationDecision::Cancel
-                                               : NavigationDecision::Allow;
+        return action.url.rfind("sdk", 0) == 0 ? NavigationDecision::cancel
+                                               : NavigationDecision::allow;
     }
     void didRequestNewWindow(WebView&, const NavigationAction& action) override {
         newWindows.push_back(action.url);
@@ -133,8 +133,8 @@ TEST_F(FakeWebViewTest, PostsMessagesOnlyToRegisteredHandlers) {
 }
 
 TEST_F(FakeWebViewTest, DrivesDelegateLikeAnEngine) {
-    EXPECT_EQ(view.navigate(navigationTo("sdkaction://close")), NavigationDecision::Cancel);
-    EXPECT_EQ(view.navigate(navigationTo("https://example.test/")), NavigationDecision::Allow);
+    EXPECT_EQ(view.navigate(navigationTo("sdkaction://close")), NavigationDecision::cancel);
+    EXPECT_EQ(view.navigate(navigationTo("https://example.test/")), NavigationDecision::allow);
     view.requestNewWindow(navigationTo("https://example.test/popup"));
     view.startLoading();
     EXPECT_TRUE(view.isLoading());
@@ -148,7 +148,7 @@ TEST_F(FakeWebViewTest, DrivesDelegateLikeAnEngine) {
 }
 
 TEST_F(FakeWebViewTest, DialogAnswerMayComeLater) {
-    auto answer = view.showDialog({ScriptDialogType::Prompt, "name?", "guest"});
+    auto answer = view.showDialog({ScriptDialogType::prompt, "name?", "guest"});
     EXPECT_FALSE(answer->answered);
     ASSERT_EQ(delegate.replies.size(), 1u);
     delegate.replies[0].accept("Zoe");
@@ -158,7 +158,7 @@ TEST_F(FakeWebViewTest, DialogAnswerMayComeLater) {
 
     // Without a delegate the page is not left waiting.
     view.setDelegate(nullptr);
-    auto dismissed = view.showDialog({ScriptDialogType::Confirm, "sure?", ""});
+    auto dismissed = view.showDialog({ScriptDialogType::confirm, "sure?", ""});
     EXPECT_TRUE(dismissed->answered);
     EXPECT_FALSE(dismissed->accepted);
 }

@@ -126,8 +126,8 @@ class WebKitGtkViewWebTest : public ::testing::Test, public platform::WebViewDel
 
     NavigationDecision decideNavigation(WebView&, const NavigationAction& action) override {
         navigations_.push_back(action.url);
-        return action.url.rfind("sdk", 0) == 0 ? NavigationDecision::Cancel
-                                               : NavigationDecision::Allow;
+        return action.url.rfind("sdk", 0) == 0 ? NavigationDecision::cancel
+                                               : NavigationDecision::allow;
     }
     void didRequestNewWindow(WebView&, const NavigationAction& action) override {
         newWindows_.push_back(action.url);
@@ -138,9 +138,9 @@ class WebKitGtkViewWebTest : public ::testing::Test, public platform::WebViewDel
     }
     void runScriptDialog(WebView&, const ScriptDialog& dialog, ScriptDialogReply reply) override {
         dialogs_.push_back(dialog);
-        if (dialog.type == ScriptDialogType::Alert) {
+        if (dialog.type == ScriptDialogType::alert) {
             pendingAlert_.emplace(std::move(reply));  // answered later, as a panel would
-        } else if (dialog.type == ScriptDialogType::Confirm) {
+        } else if (dialog.type == ScriptDialogType::confirm) {
             reply.accept();
         } else if (dialog.message == "name?") {
             reply.accept("Zoe");
@@ -338,10 +338,10 @@ TEST_F(WebKitGtkViewWebTest, DialogsGoToDelegateAndWaitForReply) {
     </script>)"));
     ASSERT_TRUE(MainLoop::shared().runUntil([&] { return pendingAlert_.has_value(); }));
     ASSERT_EQ(dialogs_.size(), 4u);
-    EXPECT_EQ(dialogs_[0].type, ScriptDialogType::Confirm);
-    EXPECT_EQ(dialogs_[1].type, ScriptDialogType::Prompt);
+    EXPECT_EQ(dialogs_[0].type, ScriptDialogType::confirm);
+    EXPECT_EQ(dialogs_[1].type, ScriptDialogType::prompt);
     EXPECT_EQ(dialogs_[1].defaultText, "guest");
-    EXPECT_EQ(dialogs_[3].type, ScriptDialogType::Alert);
+    EXPECT_EQ(dialogs_[3].type, ScriptDialogType::alert);
     EXPECT_EQ(dialogs_[3].message, "done");
     // The page is still waiting on the alert.
     EXPECT_FALSE(MainLoop::shared().runUntil([&] { return !messages.empty(); },
@@ -418,9 +418,9 @@ TEST_F(WebKitGtkViewWebTest, DelegateMayDestroyViewInsideNavigationCallback) {
         NavigationDecision decideNavigation(WebView&, const NavigationAction& action) override {
             if (action.url.rfind("sdkaction:", 0) == 0) {
                 view_.reset();
-                return NavigationDecision::Cancel;
+                return NavigationDecision::cancel;
             }
-            return NavigationDecision::Allow;
+            return NavigationDecision::allow;
         }
         void didFinishLoading(WebView&) override { finished = true; }
         bool finished = false;
