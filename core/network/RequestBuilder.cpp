@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "core/interfaces/AlertPresenter.h"
 #include "core/network/APIError.h"
 #include "core/network/HTTPTransport.h"
 #include "core/session/SessionStore.h"
@@ -135,10 +134,8 @@ void RequestBuilder::handleResponse(Call call, nlohmann::json response) {
         if (call.success) {
             call.success(std::move(response));
         }
-        if (!isEmptyText(alert)) {
-            if (auto presenter = AlertPresenter::installed()) {
-                presenter->showAlert(entryText(config_.dialogTexts().alertTitle), alert);
-            }
+        if (!isEmptyText(alert) && alertHandler_) {
+            alertHandler_(alert);
         }
     } else if (!status.empty() && status == entryText(strings.jsActionLogout)) {
         handleTokenExpired(std::move(call));
