@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/network/APIError.h"
-#include "core/network/HTTPTransport.h"
+#include "core/network/CurlHTTPTransport.h"
 #include "core/network/HostRotation.h"
 #include "core/session/SessionStore.h"
 #include "foundation/config/SDKConfig.h"
@@ -166,7 +166,7 @@ class APIClientIntegrationTest : public ::testing::Test {
     platform::UserDefaults defaults{container.path() / "defaults.json"};
     NetworkMonitor monitor{
         [] { return std::make_shared<platform::FakePathSource>(satisfiedPath()); }};
-    HTTPTransport transport;
+    CurlHTTPTransport transport;
     SessionStore sessions{defaults};
     std::unique_ptr<HostRotation> rotation;
     std::unique_ptr<APIClient> client;
