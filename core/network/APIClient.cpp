@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "core/network/APIError.h"
 #include "core/network/CurlHTTPTransport.h"
 #include "core/network/HostRotation.h"

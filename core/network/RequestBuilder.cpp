@@ -22,7 +22,7 @@ namespace {
 
 // The text under the key, or the empty text.
 std::string textOrEmptyAt(const nlohmann::json& object, const std::string& key) {
-    return platform::textAt(object, key).value_or("");
+    return entryText(platform::textAt(object, key));
 }
 
 const LogPrettyPrinter& printer() {
@@ -46,8 +46,8 @@ nlohmann::json RequestBuilder::parametersWithSession(nlohmann::json params) cons
     params[entryText(strings.timestampKey)] = std::to_string(seconds);
     if (const auto user = sessions_.currentUser()) {
         params[entryText(strings.userKey)] = {
-            {entryText(strings.tokenKey), user->token.value_or("")},
-            {entryText(strings.idKey), user->userId.value_or("")},
+            {entryText(strings.tokenKey), entryText(user->token)},
+            {entryText(strings.idKey), entryText(user->userId)},
         };
     }
     return params;
