@@ -2,6 +2,8 @@
 
 #include "app/SDKInterfaceBridge.h"
 #include "core/SDKManager.h"
+#include "core/ServerAlert.h"
+#include "core/network/APIClient.h"
 
 namespace sdk {
 
@@ -13,6 +15,9 @@ void SDKStartup::start() {
     started = true;
     SDKInterfaceBridge::install();
     SDKManager::bootstrap();
+    // After the bootstrap, which names the configuration the API client is built from. Answers
+    // arrive on the run loop, which has not run yet, so no alert comes before the handler.
+    APIClient::shared().setServerAlertHandler(ServerAlert::show);
 }
 
 }  // namespace sdk

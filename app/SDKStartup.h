@@ -4,9 +4,10 @@ namespace sdk {
 
 // Starts the SDK in the app, once, before the run loop runs: installs the UI layer's side of
 // the core's interfaces, then runs the SDK manager's bootstrap (SDK tag, configuration, logging,
-// init once the network and the device information are ready). An explicit call from main
-// rather than a static initializer: the order of static initialization across libraries is not
-// defined, and the bootstrap needs the configuration and the main loop.
+// init once the network and the device information are ready), and lets the API client's
+// server alerts show through the UI layer. An explicit call from main rather than a static
+// initializer: the order of static initialization across libraries is not defined, and the
+// bootstrap needs the configuration and the main loop.
 class SDKStartup {
   public:
     SDKStartup() = delete;

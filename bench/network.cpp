@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "core/network/HTTPTransport.h"
+#include "core/network/CurlHTTPTransport.h"
 #include "core/network/RequestBuilder.h"
 #include "core/session/SessionStore.h"
 #include "foundation/config/SDKConfig.h"
@@ -35,7 +35,7 @@ struct Setup {
     testsupport::TempDir folder;
     platform::UserDefaults defaults{folder.path() / "defaults.json"};
     sdk::SessionStore sessions{defaults};
-    sdk::HTTPTransport transport;
+    sdk::CurlHTTPTransport transport;
     sdk::RequestBuilder builder{sdk::SDKConfig::shared(), sessions, transport};
 };
 

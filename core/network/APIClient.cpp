@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "core/network/APIError.h"
-#include "core/network/HTTPTransport.h"
+#include "core/network/CurlHTTPTransport.h"
 #include "core/network/HostRotation.h"
 #include "core/session/CommonParametersSource.h"
 #include "core/session/DeviceInfoSource.h"
@@ -51,8 +53,9 @@ struct APIClient::InitSequence {
 };
 
 APIClient& APIClient::shared() {
-    static APIClient client(SDKConfig::shared(), SessionStore::shared(), HTTPTransport::shared(),
-                            HostRotation::shared(), NetworkMonitor::shared());
+    static APIClient client(SDKConfig::shared(), SessionStore::shared(),
+                            CurlHTTPTransport::shared(), HostRotation::shared(),
+                            NetworkMonitor::shared());
     return client;
 }
 

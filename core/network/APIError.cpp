@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "foundation/config/ConfigEntry.h"
 #include "foundation/config/CoreStringTable.h"
 #include "foundation/config/SDKConfig.h"
 
@@ -23,14 +24,14 @@ platform::Error APIError::make(long code) {
     std::string message;
     for (const auto& [known, text] : texts) {
         if (known == code) {
-            message = (SDKConfig::shared().strings().*text).value_or("");
+            message = entryText(SDKConfig::shared().strings().*text);
         }
     }
     return make(code, std::move(message));
 }
 
 platform::Error APIError::make(long code, std::string message) {
-    return {SDKConfig::shared().strings().apiErrorDomain.value_or(""), code, std::move(message)};
+    return {entryText(SDKConfig::shared().strings().apiErrorDomain), code, std::move(message)};
 }
 
 platform::Error APIError::serverError(std::string message) {

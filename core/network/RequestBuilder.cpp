@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "core/interfaces/AlertPresenter.h"
 #include "core/network/APIError.h"
 #include "core/network/HTTPTransport.h"
 #include "core/session/SessionStore.h"
@@ -23,7 +22,7 @@ namespace {
 
 // The text under the key, or the empty text.
 std::string textOrEmptyAt(const nlohmann::json& object, const std::string& key) {
-    return platform::textAt(object, key).value_or("");
+    return entryText(platform::textAt(object, key));
 }
 
 const LogPrettyPrinter& printer() {
@@ -47,8 +46,8 @@ nlohmann::json RequestBuilder::parametersWithSession(nlohmann::json params) cons
     params[entryText(strings.timestampKey)] = std::to_string(seconds);
     if (const auto user = sessions_.currentUser()) {
         params[entryText(strings.userKey)] = {
-            {entryText(strings.tokenKey), user->token.value_or("")},
-            {entryText(strings.idKey), user->userId.value_or("")},
+            {entryText(strings.tokenKey), entryText(user->token)},
+            {entryText(strings.idKey), entryText(user->userId)},
         };
     }
     return params;
@@ -135,10 +134,8 @@ void RequestBuilder::handleResponse(Call call, nlohmann::json response) {
         if (call.success) {
             call.success(std::move(response));
         }
-        if (!isEmptyText(alert)) {
-            if (auto presenter = AlertPresenter::installed()) {
-                presenter->showAlert(entryText(config_.dialogTexts().alertTitle), alert);
-            }
+        if (!isEmptyText(alert) && alertHandler_) {
+            alertHandler_(alert);
         }
     } else if (!status.empty() && status == entryText(strings.jsActionLogout)) {
         handleTokenExpired(std::move(call));

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include <nlohmann/json.hpp>
@@ -24,11 +25,14 @@ class SessionStore;
 // through the transport with the configured method and headers, and sorts the answer by its
 // status value (redirect, error, success, token expired). Every call ends in exactly one of
 // its two blocks, on the main loop; destroying the builder drops the calls still under way.
+// A success answer's alert text goes to the owner's alert handler, after the success block.
 // Main thread.
 class RequestBuilder {
   public:
     using Success = std::function<void(nlohmann::json response)>;
     using Failure = std::function<void(platform::Error error)>;
+    // Gets the non-empty alert text of a success answer.
+    using ServerAlertHandler = std::function<void(const std::string& text)>;
 
     static constexpr unsigned kDefaultRetryCount = 6;
     static constexpr int kMaxRedirects = 5;
@@ -41,6 +45,8 @@ class RequestBuilder {
     // How often the transport resends a failed send of one request.
     unsigned retryCount() const { return retryCount_; }
     void setRetryCount(unsigned count) { retryCount_ = count; }
+    // Without a handler, alert texts are dropped.
+    void setServerAlertHandler(ServerAlertHandler handler) { alertHandler_ = std::move(handler); }
 
     void requestURL(std::string url, nlohmann::json params, Success success, Failure failure);
 
@@ -78,6 +84,7 @@ class RequestBuilder {
 
     HTTPTransport& transport_;
     unsigned retryCount_ = kDefaultRetryCount;
+    ServerAlertHandler alertHandler_;
 };
 
 }  // namespace sdk

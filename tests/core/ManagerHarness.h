@@ -11,7 +11,7 @@
 
 #include "core/SDKManager.h"
 #include "core/network/APIClient.h"
-#include "core/network/HTTPTransport.h"
+#include "core/network/CurlHTTPTransport.h"
 #include "core/network/HostRotation.h"
 #include "core/session/SessionStore.h"
 #include "foundation/config/SDKConfig.h"
@@ -78,7 +78,7 @@ class ManagerHarness {
     testsupport::ScopedContainer container_;
     platform::UserDefaults defaults_{container_.path() / "defaults.json"};
     SessionStore sessions_{defaults_};
-    HTTPTransport transport_;
+    CurlHTTPTransport transport_;
     std::shared_ptr<platform::FakePathSource> path_;
     NetworkMonitor monitor_{[source = path_] { return source; }};
     std::unique_ptr<HostRotation> rotation_;

@@ -15,9 +15,8 @@
 #include <variant>
 #include <vector>
 
-#include "core/interfaces/AlertPresenter.h"
 #include "core/network/APIError.h"
-#include "core/network/HTTPTransport.h"
+#include "core/network/CurlHTTPTransport.h"
 #include "core/network/HostRotation.h"
 #include "core/session/SessionStore.h"
 #include "foundation/config/SDKConfig.h"
@@ -72,17 +71,6 @@ platform::NetworkPath satisfiedPath() {
     path.interfaces = {{"eth0", platform::InterfaceType::wired}};
     return path;
 }
-
-struct RecordingPresenter : AlertPresenter {
-    std::vector<std::pair<std::string, std::string>> shown;
-    void showAlert(const std::string& title, const std::string& message) override {
-        shown.emplace_back(title, message);
-    }
-    void showAlert(const std::string& title, const std::string& message, std::vector<std::string>,
-                   Completion) override {
-        shown.emplace_back(title, message);
-    }
-};
 
 class APIClientIntegrationTest : public ::testing::Test {
   protected:
@@ -178,7 +166,7 @@ class APIClientIntegrationTest : public ::testing::Test {
     platform::UserDefaults defaults{container.path() / "defaults.json"};
     NetworkMonitor monitor{
         [] { return std::make_shared<platform::FakePathSource>(satisfiedPath()); }};
-    HTTPTransport transport;
+    CurlHTTPTransport transport;
     SessionStore sessions{defaults};
     std::unique_ptr<HostRotation> rotation;
     std::unique_ptr<APIClient> client;
@@ -291,8 +279,8 @@ TEST_F(APIClientIntegrationTest, TheServerRefusesABadSignatureAndAStaleTimeStamp
 
 TEST_F(APIClientIntegrationTest, AnswersAreSortedByTheirStatus) {
     init();
-    auto presenter = std::make_shared<RecordingPresenter>();
-    AlertPresenter::install(presenter);
+    std::vector<std::string> alerts;
+    client->setServerAlertHandler([&alerts](const std::string& text) { alerts.push_back(text); });
     const std::string guestPath = serverPath("guestLoginPath");
     const std::string apiDomain = key("apiErrorDomain");
     const long retryCode = std::stol(key("retryErrorCode"));
@@ -354,7 +342,7 @@ TEST_F(APIClientIntegrationTest, AnswersAreSortedByTheirStatus) {
         SCOPED_TRACE(c.name);
         server.control("DELETE", "received");
         sessions.clearCurrentUser();
-        presenter->shown.clear();
+        alerts.clear();
         server.queueFault(guestPath, c.fault);
         const Outcome outcome = await([&](auto s, auto f) { client->guestLogin(s, f); });
         EXPECT_EQ(received(guestPath).size(), c.sends);
@@ -371,14 +359,12 @@ TEST_F(APIClientIntegrationTest, AnswersAreSortedByTheirStatus) {
             EXPECT_TRUE(sessions.currentUser());
         }
         if (c.alert.empty()) {
-            EXPECT_TRUE(presenter->shown.empty());
+            EXPECT_TRUE(alerts.empty());
         } else {
-            EXPECT_EQ(presenter->shown, (std::vector<std::pair<std::string, std::string>>{
-                                            {*config.dialogTexts().alertTitle, c.alert}}));
+            EXPECT_EQ(alerts, (std::vector<std::string>{c.alert}));
         }
         EXPECT_TRUE(received(serverPath("accountLoginPath")).empty());
     }
-    AlertPresenter::install({});
 }
 
 TEST_F(APIClientIntegrationTest, RedirectsEndAfterFive) {

@@ -1,4 +1,4 @@
-#include "core/network/HTTPTransport.h"
+#include "core/network/CurlHTTPTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/runtime/MainLoop.h"
 #include "tests/support/ScriptedHttpListener.h"
 
 using namespace std::chrono_literals;
 using platform::MainLoop;
+using sdk::CurlHTTPTransport;
 using sdk::HTTPRequest;
 using sdk::HTTPTransport;
 using testsupport::ScriptedHttpListener;
@@ -31,7 +34,7 @@ struct Delivery {
     int calls() const { return successes + failures; }
 };
 
-class HTTPTransportTest : public ::testing::Test {
+class CurlHTTPTransportTest : public ::testing::Test {
   protected:
     void SetUp() override { loop.useTestClock(); }
     void TearDown() override {
@@ -47,8 +50,8 @@ class HTTPTransportTest : public ::testing::Test {
                            std::move(body)};
     }
 
-    void send(HTTPTransport& transport, HTTPRequest request, Delivery& delivery, unsigned retries,
-              HTTPTransport::Decoder decoder = nullptr) {
+    void send(CurlHTTPTransport& transport, HTTPRequest request, Delivery& delivery,
+              unsigned retries, HTTPTransport::Decoder decoder = nullptr) {
         transport.sendRequest(
             std::move(request), std::move(decoder),
             [&delivery, this](nlohmann::json object) {
@@ -65,14 +68,14 @@ class HTTPTransportTest : public ::testing::Test {
     }
 
     // Waits for the failed send to be parked for its retry delay.
-    void waitForRetry(HTTPTransport& transport) {
+    void waitForRetry(CurlHTTPTransport& transport) {
         ASSERT_TRUE(loop.runUntil([&] { return transport.waitingRetries() == 1; }));
     }
 
     MainLoop& loop = MainLoop::shared();
 };
 
-TEST_F(HTTPTransportTest, AnswersOfStatus200AreDecodedAndParsedOnce) {
+TEST_F(CurlHTTPTransportTest, AnswersOfStatus200AreDecodedAndParsedOnce) {
     struct Case {
         std::string name;
         std::string body;
@@ -93,7 +96,7 @@ TEST_F(HTTPTransportTest, AnswersOfStatus200AreDecodedAndParsedOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedHttpListener listener([&](const auto&, std::size_t) { return Reply{200, c.body}; });
-        HTTPTransport transport;
+        CurlHTTPTransport transport;
         Delivery delivery;
         HTTPTransport::Decoder decoder;
         if (c.decoderFails) {
@@ -119,11 +122,11 @@ TEST_F(HTTPTransportTest, AnswersOfStatus200AreDecodedAndParsedOnce) {
     }
 }
 
-TEST_F(HTTPTransportTest, TheDecoderSeesTheRawBody) {
+TEST_F(CurlHTTPTransportTest, TheDecoderSeesTheRawBody) {
     ScriptedHttpListener listener([](const auto&, std::size_t) {
         return Reply{200, "xx{\"a\":1}"};
     });
-    HTTPTransport transport;
+    CurlHTTPTransport transport;
     Delivery delivery;
     std::string seen;
     send(transport, requestTo(listener.url()), delivery, 0,
@@ -136,9 +139,9 @@ TEST_F(HTTPTransportTest, TheDecoderSeesTheRawBody) {
     EXPECT_EQ(delivery.object, nlohmann::json({{"a", 1}}));
 }
 
-TEST_F(HTTPTransportTest, SendsTheRequestAsPreparedWithoutExpectHeader) {
+TEST_F(CurlHTTPTransportTest, SendsTheRequestAsPreparedWithoutExpectHeader) {
     ScriptedHttpListener listener([](const auto&, std::size_t) { return Reply{200, "{}"}; });
-    HTTPTransport transport;
+    CurlHTTPTransport transport;
     Delivery delivery;
     // Large enough that libcurl would otherwise ask for "100-continue".
     std::vector<std::uint8_t> body(2 * 1024 * 1024);
@@ -157,9 +160,9 @@ TEST_F(HTTPTransportTest, SendsTheRequestAsPreparedWithoutExpectHeader) {
     EXPECT_EQ(received.body, std::string(body.begin(), body.end()));
 }
 
-TEST_F(HTTPTransportTest, AFailedStatusIsResentTwoSecondsApartWithTheSameBytesThenFails) {
+TEST_F(CurlHTTPTransportTest, AFailedStatusIsResentTwoSecondsApartWithTheSameBytesThenFails) {
     ScriptedHttpListener listener([](const auto&, std::size_t) { return Reply{500, "busy"}; });
-    HTTPTransport transport;
+    CurlHTTPTransport transport;
     Delivery delivery;
     send(transport, requestTo(listener.url("/x"), {9, 8, 7, 0, 6}), delivery, 6);
     for (std::size_t sent = 1; sent <= 6; ++sent) {
@@ -188,7 +191,7 @@ TEST_F(HTTPTransportTest, AFailedStatusIsResentTwoSecondsApartWithTheSameBytesTh
     }
 }
 
-TEST_F(HTTPTransportTest, SendFailuresWithoutRetriesFailAtOnce) {
+TEST_F(CurlHTTPTransportTest, SendFailuresWithoutRetriesFailAtOnce) {
     struct Case {
         std::string name;
         Reply reply;
@@ -204,7 +207,7 @@ TEST_F(HTTPTransportTest, SendFailuresWithoutRetriesFailAtOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedHttpListener listener([&](const auto&, std::size_t) { return c.reply; });
-        HTTPTransport transport;
+        CurlHTTPTransport transport;
         Delivery delivery;
         send(transport, requestTo(listener.url()), delivery, 0);
         ASSERT_TRUE(loop.runUntil([&] { return delivery.calls() > 0; }));
@@ -218,8 +221,8 @@ TEST_F(HTTPTransportTest, SendFailuresWithoutRetriesFailAtOnce) {
     }
 }
 
-TEST_F(HTTPTransportTest, ARefusedConnectionIsRetriedThenReportedWithTheLibraryError) {
-    HTTPTransport transport;
+TEST_F(CurlHTTPTransportTest, ARefusedConnectionIsRetriedThenReportedWithTheLibraryError) {
+    CurlHTTPTransport transport;
     Delivery delivery;
     const std::string url =
         "http://127.0.0.1:" + std::to_string(ScriptedHttpListener::unusedPort());
@@ -236,7 +239,7 @@ TEST_F(HTTPTransportTest, ARefusedConnectionIsRetriedThenReportedWithTheLibraryE
     EXPECT_EQ(delivery.error.code, 7);  // CURLE_COULDNT_CONNECT
 }
 
-TEST_F(HTTPTransportTest, RedirectsAreFollowedAtMostFiveTimesAndOnlyToHttp) {
+TEST_F(CurlHTTPTransportTest, RedirectsAreFollowedAtMostFiveTimesAndOnlyToHttp) {
     struct Case {
         std::string name;
         std::function<Reply(const ScriptedHttpListener::Request&)> script;
@@ -274,7 +277,7 @@ TEST_F(HTTPTransportTest, RedirectsAreFollowedAtMostFiveTimesAndOnlyToHttp) {
         SCOPED_TRACE(c.name);
         ScriptedHttpListener listener([&](const ScriptedHttpListener::Request& request,
                                           std::size_t) { return c.script(request); });
-        HTTPTransport transport;
+        CurlHTTPTransport transport;
         Delivery delivery;
         send(transport, requestTo(listener.url("/start"), {'h', 'i'}), delivery, 0);
         ASSERT_TRUE(loop.runUntil([&] { return delivery.calls() > 0; }));
@@ -289,7 +292,7 @@ TEST_F(HTTPTransportTest, RedirectsAreFollowedAtMostFiveTimesAndOnlyToHttp) {
     }
 }
 
-TEST_F(HTTPTransportTest, ATotalTimeoutEndsASendTheServerNeverAnswers) {
+TEST_F(CurlHTTPTransportTest, ATotalTimeoutEndsASendTheServerNeverAnswers) {
     std::mutex mutex;
     std::condition_variable released;
     bool release = false;
@@ -298,9 +301,9 @@ TEST_F(HTTPTransportTest, ATotalTimeoutEndsASendTheServerNeverAnswers) {
         released.wait(lock, [&] { return release; });
         return Reply{200, "{}"};
     });
-    HTTPTransport::Timing timing;
+    CurlHTTPTransport::Timing timing;
     timing.totalTimeout = 300ms;
-    HTTPTransport transport(timing);
+    CurlHTTPTransport transport(timing);
     Delivery delivery;
     send(transport, requestTo(listener.url()), delivery, 0);
     const bool failed = loop.runUntil([&] { return delivery.calls() > 0; }, 5s);
@@ -315,11 +318,11 @@ TEST_F(HTTPTransportTest, ATotalTimeoutEndsASendTheServerNeverAnswers) {
     EXPECT_EQ(delivery.error.code, 28);  // CURLE_OPERATION_TIMEDOUT
 }
 
-TEST_F(HTTPTransportTest, QueuedRequestsCompleteOnceInTheOrderSent) {
+TEST_F(CurlHTTPTransportTest, QueuedRequestsCompleteOnceInTheOrderSent) {
     ScriptedHttpListener listener([&](const ScriptedHttpListener::Request& request, std::size_t) {
         return Reply{200, R"({"echo":")" + request.target.substr(1) + "\"}"};
     });
-    HTTPTransport transport;
+    CurlHTTPTransport transport;
     std::vector<Delivery> deliveries(8);
     std::vector<std::string> order;
     for (std::size_t i = 0; i < deliveries.size(); ++i) {
@@ -343,11 +346,11 @@ TEST_F(HTTPTransportTest, QueuedRequestsCompleteOnceInTheOrderSent) {
     }
 }
 
-TEST_F(HTTPTransportTest, DestroyingTheTransportDropsAWaitingRetry) {
+TEST_F(CurlHTTPTransportTest, DestroyingTheTransportDropsAWaitingRetry) {
     ScriptedHttpListener listener([](const auto&, std::size_t) { return Reply{503, ""}; });
     Delivery delivery;
     {
-        HTTPTransport transport;
+        CurlHTTPTransport transport;
         send(transport, requestTo(listener.url()), delivery, 3);
         waitForRetry(transport);
     }
