@@ -19,6 +19,7 @@
 #include "foundation/config/SDKConfig.h"
 #include "foundation/device/NetworkMonitor.h"
 #include "foundation/encoding/Digest.h"
+#include "platform/runtime/Backoff.h"
 #include "platform/runtime/JsonLookup.h"
 #include "platform/runtime/MainLoop.h"
 
@@ -49,7 +50,7 @@ struct APIClient::InitSequence {
     Success success;
     Failure failure;
     std::size_t failedInPass = 0;
-    std::chrono::milliseconds nextPassDelay = kFirstInitRoundDelay;
+    platform::Backoff passDelays{kFirstInitRoundDelay, kMaxInitRoundDelay};
 };
 
 APIClient& APIClient::shared() {
@@ -105,7 +106,6 @@ void APIClient::sendInit(std::shared_ptr<InitSequence> sequence) {
     params[entryText(strings.deviceKey)][entryText(strings.initDeviceValueKey)] =
         toJson(DeviceInfoSource::current());
     const long retryCode = std::strtol(entryText(strings.retryErrorCode).c_str(), nullptr, 10);
-    std::weak_ptr<char> alive = alive_;
     requestURL(
         hosts_.currentURL(), std::move(params),
         [this, sequence](nlohmann::json response) {
@@ -115,7 +115,7 @@ void APIClient::sendInit(std::shared_ptr<InitSequence> sequence) {
             }
             hosts_.saveIndex();
         },
-        [this, sequence, retryCode, alive](platform::Error error) {
+        [this, sequence, retryCode](platform::Error error) {
             if (!network_.isReachable() || error.code == retryCode) {
                 if (sequence->failure) {
                     sequence->failure(std::move(error));
@@ -129,15 +129,12 @@ void APIClient::sendInit(std::shared_ptr<InitSequence> sequence) {
             }
             // Every host failed in this pass: wait before the next one.
             sequence->failedInPass = 0;
-            const auto delay = sequence->nextPassDelay;
-            sequence->nextPassDelay = std::min(delay * 2, kMaxInitRoundDelay);
             ++waitingInitRounds_;
-            platform::MainLoop::shared().postAfter(delay, [this, sequence, alive] {
-                if (!alive.expired()) {
-                    --waitingInitRounds_;
-                    sendInit(sequence);
-                }
-            });
+            platform::MainLoop::shared().postAfter(sequence->passDelays.next(),
+                                                   lifetime_.guard([this, sequence] {
+                                                       --waitingInitRounds_;
+                                                       sendInit(sequence);
+                                                   }));
         });
 }
 
@@ -532,8 +529,7 @@ void APIClient::queryOrderStatus(bool fromWebPage, const std::string& orderNumbe
     params[entryText(strings.idKey)] = orderNumber;
     // Where the order came from: 1 a web page, 0 the game.
     params[entryText(strings.orderQueryExtraKey)] = fromWebPage ? 1 : 0;
-    std::weak_ptr<char> alive = alive_;
-    Success polling = [this, alive, fromWebPage, orderNumber, success, failure, retryCount,
+    Success polling = [this, fromWebPage, orderNumber, success, failure, retryCount,
                        attempt](nlohmann::json response) {
         const auto& strings = config_.strings();
         const auto& status = valueAt(valueAt(response, entryText(strings.responseDataKey)),
@@ -546,12 +542,9 @@ void APIClient::queryOrderStatus(bool fromWebPage, const std::string& orderNumbe
             }
             return;
         }
-        platform::MainLoop::shared().postAfter(kOrderStatusRetryDelay, [=, this] {
-            if (!alive.expired()) {
-                queryOrderStatus(fromWebPage, orderNumber, success, failure, retryCount,
-                                 attempt + 1);
-            }
-        });
+        platform::MainLoop::shared().postAfter(kOrderStatusRetryDelay, lifetime_.guard([=, this] {
+            queryOrderStatus(fromWebPage, orderNumber, success, failure, retryCount, attempt + 1);
+        }));
     };
     post(fromWebPage ? "webOrderStatusPath" : "orderStatusPath", std::move(params),
          std::move(polling), std::move(failure));

@@ -36,7 +36,6 @@ CurlHTTPTransport::CurlHTTPTransport() : CurlHTTPTransport(Timing{}) {}
 
 CurlHTTPTransport::CurlHTTPTransport(Timing timing)
     : timing_(timing),
-      alive_(std::make_shared<char>()),
       connection_(std::make_unique<CurlConnection>(
           CurlConnection::Limits{timing.connectTimeout, timing.totalTimeout})),
       queue_(std::make_unique<platform::SerialQueue>("sdk.network.transport")) {}
@@ -52,24 +51,17 @@ void CurlHTTPTransport::sendRequest(HTTPRequest request, Decoder decoder, Succes
 }
 
 void CurlHTTPTransport::attempt(std::shared_ptr<const Sequence> sequence, unsigned attemptNumber) {
-    std::weak_ptr<char> alive = alive_;
     CurlConnection* connection = connection_.get();
-    queue_->async([this, alive, connection, sequence = std::move(sequence), attemptNumber] {
-        auto outcome =
-            std::make_shared<Outcome>(outcomeOf(connection->perform(sequence->request), *sequence));
-        platform::MainLoop::shared().post([this, alive, sequence, outcome, attemptNumber] {
-            if (alive.expired()) {
-                return;
-            }
+    // Made here, on the main thread, and run there once the send is done.
+    auto deliver =
+        lifetime_.guard([this, sequence, attemptNumber](std::shared_ptr<Outcome> outcome) {
             if (outcome->sendFailed && attemptNumber < sequence->retryCount) {
                 ++waitingRetries_;
-                platform::MainLoop::shared().postAfter(timing_.retryDelay,
-                                                       [this, alive, sequence, attemptNumber] {
-                                                           if (!alive.expired()) {
-                                                               --waitingRetries_;
-                                                               attempt(sequence, attemptNumber + 1);
-                                                           }
-                                                       });
+                platform::MainLoop::shared().postAfter(
+                    timing_.retryDelay, lifetime_.guard([this, sequence, attemptNumber] {
+                        --waitingRetries_;
+                        attempt(sequence, attemptNumber + 1);
+                    }));
                 return;
             }
             if (auto* object = std::get_if<nlohmann::json>(&outcome->result)) {
@@ -80,6 +72,11 @@ void CurlHTTPTransport::attempt(std::shared_ptr<const Sequence> sequence, unsign
                 sequence->failure(std::get<platform::Error>(std::move(outcome->result)));
             }
         });
+    queue_->async([connection, sequence = std::move(sequence),
+                   deliver = std::move(deliver)]() mutable {
+        auto outcome =
+            std::make_shared<Outcome>(outcomeOf(connection->perform(sequence->request), *sequence));
+        platform::MainLoop::shared().post([deliver, outcome]() mutable { deliver(outcome); });
     });
 }
 

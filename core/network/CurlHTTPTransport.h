@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/network/HTTPTransport.h"
+#include "platform/runtime/LifetimeGuard.h"
 
 namespace platform {
 class SerialQueue;
@@ -51,7 +52,7 @@ class CurlHTTPTransport : public HTTPTransport {
 
     Timing timing_;
     std::size_t waitingRetries_ = 0;
-    std::shared_ptr<char> alive_;
+    platform::LifetimeGuard lifetime_;
     std::unique_ptr<CurlConnection> connection_;
     // Last, so it is destroyed first: the send under way finishes before the connection goes.
     std::unique_ptr<platform::SerialQueue> queue_;

@@ -90,26 +90,19 @@ void RequestBuilder::send(Call call) {
         return;
     }
     auto shared = std::make_shared<Call>(std::move(call));
-    std::weak_ptr<char> alive = alive_;
     transport_.sendRequest(
         std::get<HTTPRequest>(std::move(request)),
         [](std::span<const std::uint8_t> body) { return Gzip::headerRestored(body); },
-        [this, alive, shared](nlohmann::json response) {
-            if (alive.expired()) {
-                return;
-            }
+        lifetime_.guard([this, shared](nlohmann::json response) {
             SDK_LOG(LogLevels::kDebug, config_.strings().requestLogFormat2,
                     printer().descriptionOfValue(response));
             handleResponse(std::move(*shared), std::move(response));
-        },
-        [this, alive, shared](platform::Error error) {
-            if (alive.expired()) {
-                return;
-            }
+        }),
+        lifetime_.guard([this, shared](platform::Error error) {
             SDK_LOG(LogLevels::kError, config_.strings().requestLogFormat3,
                     printer().descriptionOfError(error));
             fail(*shared, std::move(error));
-        },
+        }),
         retryCount_);
 }
 

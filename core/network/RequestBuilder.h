@@ -13,6 +13,7 @@
 
 #include "core/network/HTTPRequest.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/LifetimeGuard.h"
 
 namespace sdk {
 
@@ -76,8 +77,8 @@ class RequestBuilder {
 
     SDKConfig& config_;
     SessionStore& sessions_;
-    // Work scheduled for later holds this weakly and does nothing once the builder is gone.
-    std::shared_ptr<char> alive_ = std::make_shared<char>();
+    // Work scheduled for later does nothing once the builder is gone.
+    platform::LifetimeGuard lifetime_;
 
   private:
     void handleResponse(Call call, nlohmann::json response);
