@@ -14,11 +14,7 @@ FakeWebView::FakeWebView(const WebViewSettings& settings)
 FakeWebView::~FakeWebView() = default;
 
 void FakeWebView::later(std::function<void()> task) {
-    MainLoop::shared().post([guard = std::weak_ptr<bool>(alive_), task = std::move(task)] {
-        if (guard.lock()) {
-            task();
-        }
-    });
+    MainLoop::shared().post(lifetime_.guard(std::move(task)));
 }
 
 std::vector<std::string> FakeWebView::messageHandlerNames() const {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/runtime/LifetimeGuard.h"
 #include "platform/web/WebView.h"
 
 namespace platform {
@@ -116,7 +117,7 @@ class FakeWebView final : public WebView {
     std::string title_;
     WebViewFrame frame_;
     bool hidden_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::LifetimeGuard lifetime_;
 };
 
 }  // namespace platform
