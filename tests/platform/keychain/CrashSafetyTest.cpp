@@ -1,20 +1,16 @@
 #include "platform/keychain/Keychain.h"
-#include "platform/runtime/SecureRandom.h"
 #include "platform/runtime/UserDefaults.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <chrono>
-#include <csignal>
+
+#include "tests/support/RandomKill.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 // Value number n: its number, then a body that grows with n, then an end mark,
 // so any torn or mixed write is recognisable.
@@ -48,11 +44,6 @@ std::optional<long> numberOf(const std::string& value) {
     }
 }
 
-unsigned randomBelow(unsigned bound) {
-    const auto bytes = platform::secureRandomBytes(2);
-    return bytes ? ((*bytes)[0] << 8 | (*bytes)[1]) % bound : bound / 2;
-}
-
 TEST(CrashSafety, DefaultsAndKeychainItemsSurviveKillsAtAnyMoment) {
     testsupport::TempDir dir;
     const fs::path container = dir.path();
@@ -60,38 +51,12 @@ TEST(CrashSafety, DefaultsAndKeychainItemsSurviveKillsAtAnyMoment) {
     long latest = 0;  // the newest value known to be completely written
 
     for (int round = 0; round < 20; ++round) {
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeFds[0]);
-            writeForever(container, latest + 1, pipeFds[1]);
+        unsigned wanted = 0;  // rounds the child completed before the kill
+        testsupport::killAtRandomMoment(
+            [&](int progress) { writeForever(container, latest + 1, progress); }, wanted);
+        if (HasFatalFailure()) {
+            return;
         }
-        ::close(pipeFds[1]);
-
-        // Let the child finish a random number of rounds of writes, then kill it at a
-        // random point of the next round: a random fraction of the last round's length.
-        const unsigned wanted = 2 + randomBelow(8);
-        Clock::time_point previous = Clock::now();
-        Clock::duration roundLength{};
-        for (unsigned done = 0; done < wanted; ++done) {
-            pollfd ready{pipeFds[0], POLLIN, 0};
-            ASSERT_EQ(::poll(&ready, 1, 30000), 1) << "the writer made no progress";
-            char byte;
-            ASSERT_EQ(::read(pipeFds[0], &byte, 1), 1) << "the writer stopped by itself";
-            roundLength = Clock::now() - previous;
-            previous = Clock::now();
-        }
-        const Clock::time_point killAt = previous + roundLength * randomBelow(1000) / 1000;
-        while (Clock::now() < killAt) {
-            // spin: the point is an unpredictable instant, not a wait for anything
-        }
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-        ::close(pipeFds[0]);
 
         testing::internal::CaptureStderr();
         const platform::UserDefaults defaults(defaultsFile);

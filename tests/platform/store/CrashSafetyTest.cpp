@@ -1,18 +1,14 @@
 #include "tests/platform/store/StoreTestBench.h"
 
-#include "platform/runtime/SecureRandom.h"
 #include "platform/store/receipt/ReceiptSignature.h"
 
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <chrono>
-#include <csignal>
+
+#include "tests/support/RandomKill.h"
 
 namespace {
 
 using namespace storetest;
-using Clock = std::chrono::steady_clock;
 
 // Buys payment n, n+1, ... until killed: each round adds a payment named by its number, which
 // the sheet confirms, then finishes every earlier one; one byte on `progress` after each round.
@@ -38,49 +34,18 @@ using Clock = std::chrono::steady_clock;
     }
 }
 
-unsigned randomBelow(unsigned bound) {
-    const auto bytes = platform::secureRandomBytes(2);
-    return bytes ? ((*bytes)[0] << 8 | (*bytes)[1]) % bound : bound / 2;
-}
-
 TEST(StoreCrashSafety, TheQueueAndTheReceiptSurviveKillsAtAnyMoment) {
     StoreBench bench;
     bench.store.reset();  // the children own the folder while they run
     long latest = 0;      // the newest payment known to be complete
 
     for (int round = 0; round < 20; ++round) {
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeFds[0]);
-            buyForever(bench, latest + 1, pipeFds[1]);
+        unsigned wanted = 0;  // rounds the child completed before the kill
+        testsupport::killAtRandomMoment(
+            [&](int progress) { buyForever(bench, latest + 1, progress); }, wanted);
+        if (HasFatalFailure()) {
+            return;
         }
-        ::close(pipeFds[1]);
-
-        // Let the child finish a random number of rounds, then kill it at a random point of
-        // the next one: a random fraction of the last round's length.
-        const unsigned wanted = 2 + randomBelow(8);
-        Clock::time_point previous = Clock::now();
-        Clock::duration roundLength{};
-        for (unsigned done = 0; done < wanted; ++done) {
-            pollfd ready{pipeFds[0], POLLIN, 0};
-            ASSERT_EQ(::poll(&ready, 1, 30000), 1) << "the buyer made no progress";
-            char byte;
-            ASSERT_EQ(::read(pipeFds[0], &byte, 1), 1) << "the buyer stopped by itself";
-            roundLength = Clock::now() - previous;
-            previous = Clock::now();
-        }
-        const Clock::time_point killAt = previous + roundLength * randomBelow(1000) / 1000;
-        while (Clock::now() < killAt) {
-            // spin: the point is an unpredictable instant, not a wait for anything
-        }
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-        ::close(pipeFds[0]);
 
         testing::internal::CaptureStderr();
         Store store(bench.configuration(), bench.stateFolder());
