@@ -166,7 +166,8 @@ bool UserDefaults::change(const std::string& key, const nlohmann::json* value) {
         }
         keepBrokenFile_ = false;
     }
-    if (std::optional<Error> error = AtomicFile::write(file_, text + "\n")) {
+    if (std::optional<Error> error =
+            AtomicFile::write(file_, text + "\n", AtomicFile::Mode::secret)) {
         std::cerr << "UserDefaults: " << error->message << "\n";
         return false;
     }

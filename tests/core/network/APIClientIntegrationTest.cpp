@@ -25,6 +25,7 @@
 #include "foundation/encoding/Gzip.h"
 #include "foundation/logging/LogDestination.h"
 #include "foundation/logging/SDKLogger.h"
+#include "platform/keychain/Keychain.h"
 #include "platform/net/FakePathSource.h"
 #include "platform/runtime/MainLoop.h"
 #include "platform/runtime/UserDefaults.h"
@@ -167,7 +168,7 @@ class APIClientIntegrationTest : public ::testing::Test {
     NetworkMonitor monitor{
         [] { return std::make_shared<platform::FakePathSource>(satisfiedPath()); }};
     CurlHTTPTransport transport;
-    SessionStore sessions{defaults};
+    SessionStore sessions{defaults, platform::Keychain::shared()};
     std::unique_ptr<HostRotation> rotation;
     std::unique_ptr<APIClient> client;
 };

@@ -24,6 +24,7 @@
 #include "foundation/config/SDKConfig.h"
 #include "foundation/device/NetworkMonitor.h"
 #include "foundation/encoding/Gzip.h"
+#include "platform/keychain/Keychain.h"
 #include "platform/net/FakePathSource.h"
 #include "platform/runtime/MainLoop.h"
 #include "platform/runtime/UserDefaults.h"
@@ -119,7 +120,7 @@ class AnswerDispatchTest : public ::testing::Test {
     SDKConfig& config = SDKConfig::shared();
     testsupport::ScopedContainer container;
     platform::UserDefaults defaults{container.path() / "defaults.json"};
-    SessionStore sessions{defaults};
+    SessionStore sessions{defaults, platform::Keychain::shared()};
     NetworkMonitor monitor{[] { return std::make_shared<platform::FakePathSource>(); }};
     HostRotation rotation{{"http://host.test"}, defaults};
     ScriptedTransport transport;
