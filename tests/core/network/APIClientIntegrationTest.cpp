@@ -656,9 +656,9 @@ class CapturingDestination : public LogDestination {
 };
 
 TEST_F(APIClientIntegrationTest, LoggedParametersAndAnswersHideSecrets) {
-    init();
     auto capture = LogDestination::make<CapturingDestination>();
     SDKLogger::shared().addDestination(capture);
+    init();  // its answer carries the signing salt
     registerUser("masked_user", "hidden-pw");
     const std::string phone = "5550199";
     succeeded(await(
@@ -677,7 +677,8 @@ TEST_F(APIClientIntegrationTest, LoggedParametersAndAnswersHideSecrets) {
                                               "fb-secret-token",
                                               "fb-auth-token",
                                               "fb-nonce-value",
-                                              "\"" + code + "\""};
+                                              "\"" + code + "\"",
+                                              config.baseURLHash()};
     const auto messages = capture->messages();
     ASSERT_GE(messages.size(), 8u) << "every request and answer is logged";
     bool masked = false;
