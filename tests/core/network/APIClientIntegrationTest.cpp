@@ -4,6 +4,7 @@
 
 #include "core/network/APIClient.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -97,7 +98,11 @@ class APIClientIntegrationTest : public ::testing::Test {
     }
 
     // Starts a call and runs the main loop, moving the test clock over resend and init-pass
-    // delays, until the call ends; checks that it ended exactly once.
+    // delays, until the call ends; checks that it ended exactly once. A call still open after
+    // kAwaitPatience of test time fails the test (an init refused by every host passes over them
+    // for ever).
+    static constexpr std::chrono::seconds kAwaitPatience = 15min;
+
     Outcome await(
         const std::function<void(RequestBuilder::Success, RequestBuilder::Failure)>& start) {
         auto outcome = std::make_shared<std::optional<Outcome>>();
@@ -111,13 +116,18 @@ class APIClientIntegrationTest : public ::testing::Test {
                 ++*calls;
                 *outcome = std::move(error);
             });
-        while (!*outcome) {
+        for (auto waited = 0s; !*outcome; waited += 2s) {
             const bool moved = loop.runUntil([&] {
                 return outcome->has_value() || transport.waitingRetries() > 0 ||
                        client->waitingInitRounds() > 0;
             });
             if (!moved) {
                 ADD_FAILURE() << "the call never ended";
+                return platform::Error{"test", 0, "no outcome"};
+            }
+            if (!*outcome && waited >= kAwaitPatience) {
+                ADD_FAILURE() << "the call did not end within " << kAwaitPatience.count()
+                              << " s of test time";
                 return platform::Error{"test", 0, "no outcome"};
             }
             if (!*outcome) {
@@ -711,6 +721,14 @@ TEST_F(APIClientIntegrationTest, InitFillsTheConfigurationAndRemembersTheHost) {
     EXPECT_EQ(lastParams(serverPath("guestLoginPath"))[deviceIdKey],
               answer[key("deviceKey")][key("idKey")])
         << "the device id the init answer gave is sent from then on";
+}
+
+TEST_F(APIClientIntegrationTest, AnInitEveryHostRefusesFailsTheWaitInsteadOfRunningOut) {
+    useHosts(
+        {"http://127.0.0.1:" + std::to_string(testsupport::ScriptedHttpListener::unusedPort())});
+    client->setRetryCount(0);
+    EXPECT_NONFATAL_FAILURE(await([&](auto s, auto f) { client->requestInit(s, f); }),
+                            "did not end within");
 }
 
 TEST_F(APIClientIntegrationTest, InitPassesOverEveryHostOnceThenWaitsLongerEachTime) {
