@@ -22,7 +22,9 @@ std::string currentKey() {
 }
 
 std::string savedItem(const std::string& userId) {
-    return "saved." + userId;
+    std::string item = "saved.";
+    item += userId;
+    return item;
 }
 
 // The user's dictionary as the user defaults keep it: without the new-user entry and without

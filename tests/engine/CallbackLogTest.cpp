@@ -55,7 +55,8 @@ TEST(CallbackLogTest, ALoginTokenIsMaskedAndJournalledOnlyAsItsDigest) {
     const auto lines = linesOf(path);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].find("tok-secret-1"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find(R"("token_sha256":")" + digest + "\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(std::string(R"("token_sha256":")") + digest + "\""), std::string::npos)
+        << lines[0];
     EXPECT_EQ(std::filesystem::status(path).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }

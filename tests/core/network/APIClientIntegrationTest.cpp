@@ -687,7 +687,7 @@ TEST_F(APIClientIntegrationTest, LoggedParametersAndAnswersHideSecrets) {
                                               "fb-secret-token",
                                               "fb-auth-token",
                                               "fb-nonce-value",
-                                              "\"" + code + "\"",
+                                              std::string("\"") + code + "\"",
                                               config.baseURLHash()};
     const auto messages = capture->messages();
     ASSERT_GE(messages.size(), 8u) << "every request and answer is logged";

@@ -242,7 +242,7 @@ TEST_F(AnswerDispatchTest, AnAnswerNestedPastTheDepthBoundFailsAsUnreadable) {
     const std::string statusKey = key(&CoreStringTable::statusKey);
     const std::string success = key(&CoreStringTable::statusSuccess);
     auto nested = [&](std::size_t depth) {
-        return R"({")" + statusKey + R"(": ")" + success + R"(", "data": )" +
+        return std::string(R"({")") + statusKey + R"(": ")" + success + R"(", "data": )" +
                std::string(depth, '[') + std::string(depth, ']') + "}";
     };
     struct Case {

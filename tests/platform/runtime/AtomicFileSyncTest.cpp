@@ -32,7 +32,7 @@ SyncJournal journal;
 
 std::string pathOf(int fd) {
     char target[PATH_MAX] = {};
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const std::string link = std::string("/proc/self/fd/") + std::to_string(fd);
     const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
     return length > 0 ? fs::path(std::string(target, length)).filename().string() : "?";
 }
@@ -50,7 +50,7 @@ extern "C" int fsync(int fd) {
         struct stat info {};
         ::fstat(fd, &info);
         const bool isFile = S_ISREG(info.st_mode);
-        journal.calls.push_back((isFile ? "fsync file " : "fsync folder ") + pathOf(fd));
+        journal.calls.push_back(std::string(isFile ? "fsync file " : "fsync folder ") + pathOf(fd));
         if (isFile) {
             journal.syncedFileModes.push_back(info.st_mode & 0777);
             if (journal.failFileSync) {
@@ -65,8 +65,8 @@ extern "C" int fsync(int fd) {
 extern "C" int rename(const char* from, const char* to) noexcept {
     static auto* real = next<int(const char*, const char*)>("rename");
     if (journal.recording) {
-        journal.calls.push_back("rename " + fs::path(from).filename().string() + " -> " +
-                                fs::path(to).filename().string());
+        journal.calls.push_back(std::string("rename ") + fs::path(from).filename().string() +
+                                " -> " + fs::path(to).filename().string());
     }
     return real(from, to);
 }
@@ -101,8 +101,8 @@ TEST_F(AtomicFileSyncTest, TheFileIsSyncedThenRenamedThenTheFolderIsSynced) {
         ASSERT_EQ(journal.calls.size(), 3u) << testing::PrintToString(journal.calls);
         const std::string temporary = journal.calls[0].substr(std::string("fsync file ").size());
         EXPECT_EQ(journal.calls[0].rfind("fsync file .prefs.json.tmp-", 0), 0u);
-        EXPECT_EQ(journal.calls[1], "rename " + temporary + " -> prefs.json");
-        EXPECT_EQ(journal.calls[2], "fsync folder " + dir_.path().filename().string());
+        EXPECT_EQ(journal.calls[1], std::string("rename ") + temporary + " -> prefs.json");
+        EXPECT_EQ(journal.calls[2], std::string("fsync folder ") + dir_.path().filename().string());
         EXPECT_EQ(journal.syncedFileModes, std::vector<mode_t>{0600})
             << "the copy is owner-only while it is temporary, whatever the file's own mode";
     }

@@ -100,7 +100,7 @@ TEST_F(UserDefaultsTest, ABrokenFileReadsAsEmptyAndIsKeptAsideAtTheNextChange) {
         {"empty", ""},
         {"binary", std::string("\0\xff\xfe", 3)},
         {"nested past the depth bound",
-         R"({"user": )" + std::string(120000, '[') + std::string(120000, ']') + "}"},
+         std::string(R"({"user": )") + std::string(120000, '[') + std::string(120000, ']') + "}"},
     };
     for (const auto& [name, contents] : cases) {
         ASSERT_FALSE(AtomicFile::write(file(), contents));
