@@ -1,5 +1,7 @@
 #include "app/GameAppDelegate.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -25,6 +27,18 @@ nlohmann::json dictionaryOf(const std::string& json) {
         nlohmann::json::object());
 }
 
+// The shortest text that reads back as the number; whole numbers without a fraction or an
+// exponent.
+std::string decimalText(double value) {
+    char text[400];
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e300) {
+        std::snprintf(text, sizeof text, "%.0f", value);
+        return text;
+    }
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
 // Secret-bearing values (the token) shown masked.
 std::string maskedDescription(const nlohmann::json& value) {
     return LogPrettyPrinter().descriptionOfValue(value);
@@ -40,9 +54,17 @@ std::string GameAppDelegate::textForm(const nlohmann::json& object, const char* 
     if (found == object.end() || found->is_null()) {
         return {};
     }
-    return found->is_string()
-               ? found->get<std::string>()
-               : found->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // A number and a boolean read as their decimal text: true is "1", 30.0 is "30".
+    if (found->is_string()) {
+        return found->get<std::string>();
+    }
+    if (found->is_boolean()) {
+        return found->get<bool>() ? "1" : "0";
+    }
+    if (found->is_number_float()) {
+        return decimalText(found->get<double>());
+    }
+    return found->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 nlohmann::json GameAppDelegate::loginResult(const nlohmann::json& payload) {

@@ -14,7 +14,8 @@ namespace sdk {
 // stderr, never with a token in clear. Main thread.
 class GameAppDelegate : public velmora::HostAppController, public HostBridgeDelegate {
   public:
-    // The text form of a value of the game's JSON: a text as itself, a number in decimal,
+    // The text form of a value of the game's JSON: a text as itself, a number in its shortest
+    // decimal (30.0 is "30"), a boolean as "1" or "0",
     // anything else as its JSON; an absent value is empty text, so the SDK's empty checks refuse
     // it.
     static std::string textForm(const nlohmann::json& object, const char* key);

@@ -15,6 +15,7 @@
 #include "core/session/SessionStore.h"
 #include "foundation/config/SDKConfig.h"
 #include "foundation/encoding/Gzip.h"
+#include "platform/keychain/Keychain.h"
 #include "platform/runtime/Bundle.h"
 #include "platform/runtime/MainLoop.h"
 #include "platform/runtime/UserDefaults.h"
@@ -34,7 +35,8 @@ struct Setup {
     }
     testsupport::TempDir folder;
     platform::UserDefaults defaults{folder.path() / "defaults.json"};
-    sdk::SessionStore sessions{defaults};
+    platform::Keychain keychain{folder.path() / "Keychain"};
+    sdk::SessionStore sessions{defaults, keychain};
     sdk::CurlHTTPTransport transport;
     sdk::RequestBuilder builder{sdk::SDKConfig::shared(), sessions, transport};
 };

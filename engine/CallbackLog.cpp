@@ -1,13 +1,45 @@
 #include "engine/CallbackLog.h"
 
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "engine/velmora/HostJSONCodec.h"
 
 namespace engine {
+namespace {
+
+constexpr const char* kMask = "***";
+
+std::string sha256Hex(const std::string& text) {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    if (EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1) {
+        return {};
+    }
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex += digits[digest[i] >> 4];
+        hex += digits[digest[i] & 0x0f];
+    }
+    return hex;
+}
+
+}  // namespace
 
 bool CallbackLog::openJournal(const std::filesystem::path& path, platform::Error* error) {
+    // Created owner-only before the stream opens it.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
     journal_ = std::ofstream(path, std::ios::out | std::ios::trunc);
     if (!journal_) {
         if (error != nullptr) {
@@ -52,6 +84,17 @@ void CallbackLog::addListener(Listener listener) {
 }
 
 void CallbackLog::loginResult(const std::string& json) {
+    auto login = velmora::HostJSONCodec::dictionaryFromJSONString(json);
+    if (login && login->is_object()) {
+        const auto token = login->find("token");
+        if (token != login->end() && token->is_string()) {
+            std::string digest = sha256Hex(token->get<std::string>());
+            *token = kMask;
+            record({"login", velmora::HostJSONCodec::JSONStringFromDictionary(*login),
+                    std::move(digest)});
+            return;
+        }
+    }
     record({"login", json});
 }
 

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -14,18 +16,32 @@
 
 namespace engine {
 
-// One result the game received: "initResult" (a boolean), "login" (the JSON text),
-// "logoutResult" (the text) or "hostBundleValue" (the value).
+// One result the game received: "initResult" (a boolean), "login" (the JSON text, its token
+// masked), "logoutResult" (the text) or "hostBundleValue" (the value).
 struct CallbackRecord {
+    CallbackRecord(std::string name, nlohmann::json value,
+                   std::optional<std::string> tokenDigest = std::nullopt)
+        : name(std::move(name)), value(std::move(value)), tokenDigest(std::move(tokenDigest)) {}
+
     std::string name;
     nlohmann::json value;
+    // The lower-case hex SHA-256 of the masked login token: tells which token arrived without
+    // the token being shown or written.
+    std::optional<std::string> tokenDigest;
 
-    nlohmann::json toJson() const { return {{"callback", name}, {"value", value}}; }
+    nlohmann::json toJson() const {
+        nlohmann::json json = {{"callback", name}, {"value", value}};
+        if (tokenDigest) {
+            json["token_sha256"] = *tokenDigest;
+        }
+        return json;
+    }
 };
 
-// Everything the game hears back, in order: kept in memory, told to listeners, and, once a
-// journal is open, written to it as one JSON line per result (flushed at once, so the lines
-// survive the process being killed). Main thread.
+// Everything the game hears back, in order: kept in memory, told to listeners (the screen shows
+// them), and, once a journal is open, written to it as one owner-only JSON line per result
+// (flushed at once, so the lines survive the process being killed). The session token of a
+// login is kept only as its digest. Main thread.
 class CallbackLog : public velmora::HostResultReceiver {
   public:
     using Listener = std::function<void(const CallbackRecord&)>;

@@ -1,9 +1,12 @@
 #include "core/network/HTTPTransport.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/runtime/BoundedJson.h"
 
 namespace sdk {
 
@@ -31,11 +34,15 @@ std::variant<nlohmann::json, platform::Error> HTTPTransport::objectOf(Bytes body
     if (decoded->empty()) {
         return emptyDataError();
     }
-    nlohmann::json parsed = nlohmann::json::parse(decoded->begin(), decoded->end(), nullptr, false);
-    if (!parsed.is_object()) {
+    // Bounded: an answer nested deeper would overflow the stack of every walk after parsing
+    // (logging it, storing it in the user defaults).
+    auto parsed = platform::BoundedJson::parse(
+        std::string_view(reinterpret_cast<const char*>(decoded->data()), decoded->size()));
+    auto* object = std::get_if<nlohmann::json>(&parsed);
+    if (object == nullptr || !object->is_object()) {
         return dataProcessingError();
     }
-    return parsed;
+    return std::move(*object);
 }
 
 platform::Error HTTPTransport::httpStatusError(long status) {

@@ -44,7 +44,8 @@ class HTTPTransport {
     // The error a send failed with, or nothing when it delivered a 200 answer to decode.
     static std::optional<platform::Error> errorOf(const HTTPExchange& exchange);
     // A delivered body through the decoder (none: the body as it is), parsed: the JSON object,
-    // or why there is none. Decoding and parsing failures are not sent again.
+    // or why there is none; nesting past platform::BoundedJson's limit is a parsing failure.
+    // Decoding and parsing failures are not sent again.
     static std::variant<nlohmann::json, platform::Error> objectOf(Bytes body,
                                                                   const Decoder& decoder);
     static platform::Error httpStatusError(long status);

@@ -4,47 +4,108 @@
 
 #include "foundation/config/ConfigEntry.h"
 #include "foundation/config/SDKConfig.h"
+#include "foundation/logging/SDKLogger.h"
+#include "platform/keychain/Keychain.h"
 #include "platform/runtime/UserDefaults.h"
 
 namespace sdk {
 namespace {
 
+constexpr std::string_view kCurrentItem = "current";
+
 const CoreStringTable& strings() {
     return SDKConfig::shared().strings();
 }
 
-// The user's dictionary as it is stored: without the new-user entry.
-nlohmann::json storedForm(const UserAccount& user) {
-    nlohmann::json stored = toJson(user);
-    stored.erase(entryText(strings().isNewUserKey));
-    return stored;
+std::string currentKey() {
+    return entryText(strings().currentUserDefaultsKey);
 }
 
-std::optional<std::string> userIdOf(const nlohmann::json& stored) {
-    if (auto account = modelFromJson<UserAccount>(stored)) {
-        return account->userId;
-    }
-    return std::nullopt;
+std::string savedItem(const std::string& userId) {
+    std::string item = "saved.";
+    item += userId;
+    return item;
+}
+
+// The user's dictionary as the user defaults keep it: without the new-user entry and without
+// the secrets.
+nlohmann::json storedForm(const UserAccount& user) {
+    nlohmann::json stored = toJson(AccountSecrets::withoutSecrets(user));
+    stored.erase(entryText(strings().isNewUserKey));
+    return stored;
 }
 
 bool hasId(const std::optional<std::string>& id) {
     return id && !id->empty();
 }
 
+void logKeychainFailure(const platform::Error& error) {
+    SDK_LOG(LogLevels::kError, "Cannot keep the session's secrets in the keychain: %@",
+            error.message);
+}
+
 }  // namespace
 
 SessionStore& SessionStore::shared() {
-    static SessionStore store(platform::UserDefaults::standard());
+    static SessionStore store(platform::UserDefaults::standard(), platform::Keychain::shared());
     return store;
 }
 
-SessionStore::SessionStore(platform::UserDefaults& defaults) : defaults_(defaults) {}
+SessionStore::SessionStore(platform::UserDefaults& defaults, const platform::Keychain& keychain)
+    : defaults_(defaults), secrets_(keychain) {
+    moveSecretsToKeychain();
+}
+
+// Every secret reaches the keychain before the user defaults lose it: a crash part way leaves
+// the plain entries in place, and the next start moves them again.
+void SessionStore::moveSecretsToKeychain() {
+    if (auto stored = defaults_.getJson(currentKey())) {
+        auto user = modelFromJson<UserAccount>(*stored);
+        if (user && AccountSecrets::hasSecrets(*user)) {
+            if (auto error = secrets_.store(kCurrentItem, *user)) {
+                logKeychainFailure(*error);
+                return;
+            }
+            defaults_.setJson(currentKey(), storedForm(*user));
+        }
+    }
+    nlohmann::json list = savedList();
+    bool plain = false;
+    for (auto& saved : list) {
+        auto user = modelFromJson<UserAccount>(saved);
+        if (!user || !AccountSecrets::hasSecrets(*user)) {
+            continue;
+        }
+        plain = true;
+        // An entry without an id cannot be told apart from others; its secrets are dropped.
+        if (hasId(user->userId)) {
+            if (auto error = secrets_.store(savedItem(*user->userId), *user)) {
+                logKeychainFailure(*error);
+                return;
+            }
+        }
+        saved = storedForm(*user);
+    }
+    if (plain) {
+        writeSavedList(list);
+    }
+}
+
+std::optional<UserAccount> SessionStore::storedCurrentUser() const {
+    auto stored = defaults_.getJson(currentKey());
+    if (!stored) {
+        return std::nullopt;
+    }
+    auto user = modelFromJson<UserAccount>(*stored);
+    if (!user) {
+        return std::nullopt;
+    }
+    return secrets_.restore(kCurrentItem, std::move(*user));
+}
 
 std::optional<UserAccount> SessionStore::currentUser() {
     if (!current_) {
-        if (auto stored = defaults_.getJson(entryText(strings().currentUserDefaultsKey))) {
-            current_ = modelFromJson<UserAccount>(*stored);
-        }
+        current_ = storedCurrentUser();
     }
     return current_;
 }
@@ -52,23 +113,30 @@ std::optional<UserAccount> SessionStore::currentUser() {
 void SessionStore::saveCurrentUser(const UserAccount& user) {
     current_ = user;
     current_->isNewUser = false;
-    defaults_.setJson(entryText(strings().currentUserDefaultsKey), storedForm(user));
+    if (auto error = secrets_.store(kCurrentItem, user)) {
+        logKeychainFailure(*error);
+    }
+    defaults_.setJson(currentKey(), storedForm(user));
 }
 
 void SessionStore::clearCurrentUser() {
     current_.reset();
-    defaults_.remove(entryText(strings().currentUserDefaultsKey));
+    defaults_.remove(currentKey());
+    if (auto error = secrets_.remove(kCurrentItem)) {
+        logKeychainFailure(*error);
+    }
 }
 
 std::optional<nlohmann::json> SessionStore::loginCallbackPayload() const {
-    const auto stored = defaults_.getJson(entryText(strings().currentUserDefaultsKey));
-    if (!stored || !stored->is_object()) {
+    const auto user = storedCurrentUser();
+    if (!user) {
         return std::nullopt;
     }
+    const nlohmann::json stored = toJson(*user);
     nlohmann::json payload = nlohmann::json::object();
     for (const auto* key : {&strings().idKey, &strings().nameKey, &strings().tokenKey}) {
-        const auto found = stored->find(entryText(*key));
-        if (found != stored->end() && !found->is_null()) {
+        const auto found = stored.find(entryText(*key));
+        if (found != stored.end() && !found->is_null()) {
             payload[entryText(*key)] = *found;
         }
     }
@@ -88,9 +156,14 @@ bool SessionStore::upsertSavedAccount(const UserAccount& user) {
     if (!hasId(user.userId)) {
         return false;
     }
+    if (auto error = secrets_.store(savedItem(*user.userId), user)) {
+        logKeychainFailure(*error);
+        return false;
+    }
     nlohmann::json list = savedList();
     for (auto& saved : list) {
-        if (userIdOf(saved) == user.userId) {
+        auto account = modelFromJson<UserAccount>(saved);
+        if (account && account->userId == user.userId) {
             saved = storedForm(user);
             return writeSavedList(list);
         }
@@ -106,14 +179,18 @@ bool SessionStore::removeSavedAccount(const UserAccount& user) {
     nlohmann::json list = savedList();
     nlohmann::json kept = nlohmann::json::array();
     for (auto& saved : list) {
-        if (userIdOf(saved) != user.userId) {
+        auto account = modelFromJson<UserAccount>(saved);
+        if (!account || account->userId != user.userId) {
             kept.push_back(std::move(saved));
         }
     }
-    if (kept.size() == list.size()) {
+    if (kept.size() == list.size() || !writeSavedList(kept)) {
         return false;
     }
-    return writeSavedList(kept);
+    if (auto error = secrets_.remove(savedItem(*user.userId))) {
+        logKeychainFailure(*error);
+    }
+    return true;
 }
 
 bool SessionStore::removeSavedAccountWithName(std::string_view name) {
@@ -122,7 +199,15 @@ bool SessionStore::removeSavedAccountWithName(std::string_view name) {
 }
 
 std::vector<UserAccount> SessionStore::savedAccounts() const {
-    return modelsFromJson<UserAccount>(savedList()).value_or(std::vector<UserAccount>{});
+    std::vector<UserAccount> accounts =
+        modelsFromJson<UserAccount>(savedList()).value_or(std::vector<UserAccount>{});
+    for (UserAccount& account : accounts) {
+        if (hasId(account.userId)) {
+            const std::string item = savedItem(*account.userId);
+            account = secrets_.restore(item, std::move(account));
+        }
+    }
+    return accounts;
 }
 
 std::optional<UserAccount> SessionStore::savedAccountWithName(std::string_view name) const {

@@ -6,23 +6,28 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/session/AccountSecrets.h"
 #include "core/session/UserAccount.h"
 
 namespace platform {
+class Keychain;
 class UserDefaults;
-}
+}  // namespace platform
 
 namespace sdk {
 
-// Keeps the logged-in user in memory and in the user defaults, the list of saved accounts the
-// saved-accounts screen offers, and the three-entry login payload the game receives. Stored
-// users never carry the new-user flag. Main thread.
+// Keeps the logged-in user in memory and stored, the list of saved accounts the saved-accounts
+// screen offers, and the three-entry login payload the game receives. Stored users never carry
+// the new-user flag. The user defaults hold each stored user without its secrets (token,
+// password digest, partner tokens), which live in keychain items: "current" for the logged-in
+// user, "saved.<user id>" for each saved account. Main thread.
 class SessionStore {
   public:
-    // On the app's standard user defaults.
+    // On the app's standard user defaults and keychain.
     static SessionStore& shared();
 
-    explicit SessionStore(platform::UserDefaults& defaults);
+    // Moves the secrets an older version kept in the user defaults into the keychain, once.
+    SessionStore(platform::UserDefaults& defaults, const platform::Keychain& keychain);
     SessionStore(const SessionStore&) = delete;
     SessionStore& operator=(const SessionStore&) = delete;
 
@@ -46,10 +51,13 @@ class SessionStore {
     std::optional<UserAccount> savedAccountWithLoginType(long loginType) const;
 
   private:
+    std::optional<UserAccount> storedCurrentUser() const;
     nlohmann::json savedList() const;
     bool writeSavedList(const nlohmann::json& list);
+    void moveSecretsToKeychain();
 
     platform::UserDefaults& defaults_;
+    AccountSecrets secrets_;
     std::optional<UserAccount> current_;
 };
 

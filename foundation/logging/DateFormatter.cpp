@@ -35,13 +35,20 @@ void appendNumber(std::string& out, long value, int width) {
     }
 }
 
-// Reads between minDigits and maxDigits decimal digits at text[pos].
+// No field of a real date comes near it; larger numbers are refused before they overflow.
+constexpr long kLargestFieldValue = 999'999'999;
+
+// Reads between minDigits and maxDigits decimal digits at text[pos]; nothing past
+// kLargestFieldValue.
 std::optional<long> readNumber(std::string_view text, std::size_t& pos, int minDigits,
                                int maxDigits) {
     long value = 0;
     int digits = 0;
     while (digits < maxDigits && pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
         value = value * 10 + (text[pos] - '0');
+        if (value > kLargestFieldValue) {
+            return std::nullopt;
+        }
         ++pos;
         ++digits;
     }
@@ -238,6 +245,16 @@ std::optional<DateFormatter::TimePoint> DateFormatter::parse(std::string_view te
     const std::tm asGiven = parts;
     parts.tm_isdst = -1;
     const std::time_t time = zone_ == Zone::utc ? timegm(&parts) : std::mktime(&parts);
+    // A time point counts nanoseconds in 64 bits: seconds outside its range (past 2262) would
+    // wrap around to another century.
+    using std::chrono::duration_cast;
+    constexpr auto kLatest =
+        duration_cast<std::chrono::seconds>(TimePoint::max().time_since_epoch());
+    constexpr auto kEarliest =
+        duration_cast<std::chrono::seconds>(TimePoint::min().time_since_epoch());
+    if (time >= kLatest.count() || time <= kEarliest.count()) {
+        return std::nullopt;
+    }
     // mktime normalises out-of-range fields (13th month, 31 June, 25 o'clock): such a text
     // names no real date.
     if (time == static_cast<std::time_t>(-1) || parts.tm_year != asGiven.tm_year ||

@@ -36,7 +36,11 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
 }  // namespace
 
 std::filesystem::path FileLogDestination::defaultFolder() {
-    return platform::AppContainer::current().documents() / "FileLogDestination";
+    return platform::AppContainer::current().caches() / "FileLogDestination";
+}
+
+std::filesystem::path FileLogDestination::olderDefaultFolder() {
+    return platform::AppContainer::current().root() / "Documents" / "FileLogDestination";
 }
 
 FileLogDestination::FileLogDestination(ConstructionKey key, std::filesystem::path folder,
@@ -127,15 +131,21 @@ std::optional<DateFormatter::TimePoint> FileLogDestination::creationDate(
 
 std::vector<std::filesystem::path> FileLogDestination::logFiles() const {
     std::vector<std::pair<TimePoint, std::filesystem::path>> dated;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder_, error), end; !error && it != end;
-         it.increment(error)) {
-        const std::filesystem::path& file = it->path();
-        if (file.filename().string().starts_with('.') || !it->is_regular_file(error)) {
-            continue;
-        }
-        if (const auto created = creationDate(file)) {
-            dated.emplace_back(*created, file);
+    std::vector<std::filesystem::path> folders{folder_};
+    if (olderFolder_) {
+        folders.push_back(*olderFolder_);
+    }
+    for (const auto& folder : folders) {
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error)) {
+            const std::filesystem::path& file = it->path();
+            if (file.filename().string().starts_with('.') || !it->is_regular_file(error)) {
+                continue;
+            }
+            if (const auto created = creationDate(file)) {
+                dated.emplace_back(*created, file);
+            }
         }
     }
     std::sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) {
@@ -172,7 +182,12 @@ std::string FileLogDestination::readFile(const std::filesystem::path& file) cons
 }
 
 std::string FileLogDestination::logTextForDate(std::optional<TimePoint> day) const {
-    return day ? readFile(fileForDate(*day)) : std::string();
+    if (!day) {
+        return {};
+    }
+    const std::filesystem::path file = fileForDate(*day);
+    std::string text = olderFolder_ ? readFile(*olderFolder_ / file.filename()) : std::string();
+    return text + readFile(file);
 }
 
 std::string FileLogDestination::joinedText(bool raw) const {
@@ -206,6 +221,8 @@ std::vector<FileLogDestination::TimePoint> FileLogDestination::logDates() const 
         }
     }
     std::sort(dates.begin(), dates.end(), std::greater<>());
+    // A day may have a file in both folders.
+    dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
     return dates;
 }
 
@@ -221,6 +238,10 @@ void FileLogDestination::purgeOldFiles() {
             std::error_code ignored;
             std::filesystem::remove(file, ignored);
         }
+    }
+    if (olderFolder_) {
+        std::error_code ignored;  // a folder that still holds files stays
+        std::filesystem::remove(*olderFolder_, ignored);
     }
 }
 

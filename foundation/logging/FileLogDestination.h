@@ -24,13 +24,20 @@ class FileLogDestination final : public LogDestination {
   public:
     using TimePoint = DateFormatter::TimePoint;
 
-    // The folder of the plain constructor: "FileLogDestination" under the container's Documents.
+    // The folder of the plain constructor: "FileLogDestination" under the container's caches.
     static std::filesystem::path defaultFolder();
+    // Where older versions kept the day files: "FileLogDestination" under the container's
+    // Documents (not created by asking).
+    static std::filesystem::path olderDefaultFolder();
 
     explicit FileLogDestination(ConstructionKey key, std::filesystem::path folder = defaultFolder(),
                                 std::shared_ptr<const LogTexts> texts = LogTexts::shared());
 
     const std::filesystem::path& folder() const { return folder_; }
+    // A folder an older version wrote day files to: its files are read beside the folder's own
+    // and purged by the same rule, and the folder is removed once the purge empties it. Set
+    // before the destination is shared.
+    void setOlderFolder(std::filesystem::path folder) { olderFolder_ = std::move(folder); }
     // Below 1, purgeOldFiles deletes nothing.
     int keepDays() const { return keepDays_.load(std::memory_order_relaxed); }
     void setKeepDays(int days) { keepDays_.store(days, std::memory_order_relaxed); }
@@ -53,12 +60,13 @@ class FileLogDestination final : public LogDestination {
     bool writeData(std::string_view bytes, const std::filesystem::path& file);
 
     // Reading, from any thread.
-    // The regular, non-hidden files of the folder, newest first by creation date.
+    // The regular, non-hidden files of the folder and the older folder, newest first by creation
+    // date.
     std::vector<std::filesystem::path> logFiles() const;
     // The file's text, unscrambled when scramblesLines is on: a stored line that does not decode
     // is skipped, and so is an unfinished last line. Empty when the file cannot be read.
     std::string readFile(const std::filesystem::path& file) const;
-    // The day's text; empty for no day.
+    // The day's text, the older folder's first; empty for no day.
     std::string logTextForDate(std::optional<TimePoint> day) const;
     // Every non-empty file, newest first, each after a header line naming it.
     std::string allLogText() const;
@@ -87,6 +95,7 @@ class FileLogDestination final : public LogDestination {
     bool writeGathered();
 
     std::filesystem::path folder_;
+    std::optional<std::filesystem::path> olderFolder_;
     DateFormatter fileNames_;
     std::atomic<int> keepDays_{7};
     std::atomic<bool> scramblesLines_{false};

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <variant>
 
 #include "foundation/config/ConfigFormat.h"
 #include "foundation/encoding/Utf8.h"
+#include "platform/runtime/BoundedJson.h"
 
 namespace sdk {
 namespace {
@@ -81,9 +83,10 @@ std::string LogPrettyPrinter::descriptionOfResponse(std::optional<std::string_vi
     if (!body) {
         return texts_->printer.nullText;
     }
-    const nlohmann::json parsed = nlohmann::json::parse(body->begin(), body->end(), nullptr, false);
-    if (!parsed.is_discarded()) {
-        return descriptionOfValue(parsed);
+    // A body nested too deep is shown as text, like one that is not JSON.
+    if (const auto parsed = platform::BoundedJson::parse(*body);
+        const auto* value = std::get_if<nlohmann::json>(&parsed)) {
+        return descriptionOfValue(*value);
     }
     if (!Utf8::isValid(*body)) {
         return ConfigFormat::format(texts_->printer.notUtf8Format, {body->size()});

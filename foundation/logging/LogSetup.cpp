@@ -20,7 +20,13 @@ InstalledDestinations& installed() {
 
 }  // namespace
 
-void LogSetup::setupLogging(std::shared_ptr<const LogTexts> texts, std::filesystem::path folder) {
+void LogSetup::setupLogging(std::shared_ptr<const LogTexts> texts) {
+    setupLogging(std::move(texts), FileLogDestination::defaultFolder(),
+                 FileLogDestination::olderDefaultFolder());
+}
+
+void LogSetup::setupLogging(std::shared_ptr<const LogTexts> texts, std::filesystem::path folder,
+                            std::optional<std::filesystem::path> olderFolder) {
     SDKLogger& logger = SDKLogger::shared();
     logger.removeAllDestinations();
 
@@ -32,6 +38,9 @@ void LogSetup::setupLogging(std::shared_ptr<const LogTexts> texts, std::filesyst
     file->setMinimumLevel(0);
     file->setKeepDays(7);
     file->setScramblesLines(true);
+    if (olderFolder) {
+        file->setOlderFolder(std::move(*olderFolder));
+    }
     logger.addDestination(file);
     file->schedulePurge();
 

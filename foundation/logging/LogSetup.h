@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "foundation/logging/ConsoleLogDestination.h"
 #include "foundation/logging/FileLogDestination.h"
@@ -13,9 +14,12 @@ namespace sdk {
 class LogSetup {
   public:
     // Removes every installed destination, adds the two, and purges old day files on the file
-    // destination's queue.
-    static void setupLogging(std::shared_ptr<const LogTexts> texts = LogTexts::shared(),
-                             std::filesystem::path folder = FileLogDestination::defaultFolder());
+    // destination's queue. The day files go to the container's caches; those an older version
+    // left in Documents are read and purged too.
+    static void setupLogging(std::shared_ptr<const LogTexts> texts = LogTexts::shared());
+    // The same with the day files in `folder`, and an older version's in `olderFolder`.
+    static void setupLogging(std::shared_ptr<const LogTexts> texts, std::filesystem::path folder,
+                             std::optional<std::filesystem::path> olderFolder = std::nullopt);
 
     // The destinations the last setup created; nothing before the first.
     static std::shared_ptr<ConsoleLogDestination> consoleDestination();

@@ -34,7 +34,8 @@ std::vector<std::string> secretKeys(const CoreStringTable& strings) {
     for (const auto* entry :
          {&strings.tokenKey, &strings.passwordKey, &strings.newPasswordKey, &strings.oldPasswordKey,
           &strings.authTokenKey, &strings.nonceKey, &strings.smsCodeKey, &strings.jsUserTokenKey,
-          &strings.jsUserThirdPartyTokenKey, &strings.jsUserThirdPartyAuthTokenKey}) {
+          &strings.jsUserThirdPartyTokenKey, &strings.jsUserThirdPartyAuthTokenKey,
+          &strings.initResponseValueKey}) {
         addKey(keys, *entry);
     }
     for (const char* field : {"password", "token", "thirdPartyToken", "thirdPartyAuthToken",

@@ -28,9 +28,10 @@ class Keychain {
     // Answers nothing on success or when there was no such item.
     std::optional<Error> remove(std::string_view service, std::string_view account) const;
 
-  private:
+    // The file that holds the item; empty when its name cannot be derived.
     std::filesystem::path itemPath(std::string_view service, std::string_view account) const;
 
+  private:
     std::optional<std::filesystem::path> folder_;
 };
 

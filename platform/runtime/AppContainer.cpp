@@ -73,16 +73,21 @@ fs::path AppContainer::tmp() const {
 }
 
 fs::path AppContainer::keychain() const {
-    fs::path path = folder("Library/Keychain");
-    std::error_code ignored;  // a later write reports a folder it cannot use
-    fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace, ignored);
-    return path;
+    return folder("Library/Keychain");
 }
 
+// The container's own folders, from the root down, are owner-only, also when an older version
+// left them open to others. Folders above the root are not the app's to change.
 fs::path AppContainer::folder(const fs::path& relative) const {
-    fs::path path = root_ / relative;
     std::error_code ignored;  // a later write reports a folder it cannot use
-    fs::create_directories(path, ignored);
+    fs::create_directories(root_, ignored);
+    fs::path path = root_;
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace, ignored);
+    for (const fs::path& part : relative) {
+        path /= part;
+        fs::create_directory(path, ignored);
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace, ignored);
+    }
     return path;
 }
 

@@ -6,7 +6,8 @@
 namespace platform {
 
 // The app's data container and its standard folders. Each folder accessor
-// creates the folder when it is missing.
+// creates the folder when it is missing; the container and its folders are
+// owner-only (0700).
 class AppContainer {
   public:
     explicit AppContainer(std::filesystem::path root);
@@ -23,7 +24,7 @@ class AppContainer {
     const std::filesystem::path& root() const { return root_; }
     std::filesystem::path documents() const;    // Documents
     std::filesystem::path preferences() const;  // Library/Preferences
-    std::filesystem::path keychain() const;     // Library/Keychain, owner-only
+    std::filesystem::path keychain() const;     // Library/Keychain
     std::filesystem::path store() const;        // Library/Store
     std::filesystem::path caches() const;       // Library/Caches
     std::filesystem::path tmp() const;          // tmp

@@ -4,10 +4,13 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -56,10 +59,121 @@ fs::path folderOf(const fs::path& path) {
     return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
-// Writes the bytes to a synced temporary file beside `path`, creating missing folders; on
-// success `temporary` names it.
-std::optional<Error> writeTemporary(const fs::path& path, std::string_view bytes,
-                                    AtomicFile::Mode mode, std::string& temporary) {
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporarySuffix = kTemporaryMark.size() + 6;  // mkostemp's XXXXXX
+
+bool isTemporaryName(const std::string& name) {
+    return name.size() > kTemporarySuffix + 1 && name.front() == '.' &&
+           name.compare(name.size() - kTemporarySuffix, kTemporaryMark.size(), kTemporaryMark) == 0;
+}
+
+// A folder being written to. Writers hold its lock shared from creating their temporary file
+// until it is renamed; a writer that gets the lock alone knows that every temporary file in the
+// folder was left by a killed writer (they hold a copy of some file, secrets included) and
+// removes them first.
+class FolderWrite {
+  public:
+    explicit FolderWrite(const fs::path& folder) : folder_(folder) {
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) {
+            return;
+        }
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            removeStaleTemporaries();
+        }
+        while (::flock(fd_, LOCK_SH) != 0 && errno == EINTR) {
+        }
+    }
+    FolderWrite(const FolderWrite&) = delete;
+    FolderWrite& operator=(const FolderWrite&) = delete;
+    ~FolderWrite() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+
+    // Makes the rename durable.
+    std::optional<Error> sync() const {
+        if (fd_ < 0) {
+            return syncFolder(folder_);
+        }
+        // Some file systems cannot sync a directory; the change itself has happened.
+        if (::fsync(fd_) != 0 && errno != EINVAL) {
+            return fileError(errno, "cannot sync folder", folder_);
+        }
+        return std::nullopt;
+    }
+
+  private:
+    void removeStaleTemporaries() const {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder_, error)) {
+            if (isTemporaryName(entry.path().filename().string())) {
+                ::unlink(entry.path().c_str());
+            }
+        }
+    }
+
+    fs::path folder_;
+    int fd_ = -1;
+};
+
+// A synced temporary file beside `path` holding the bytes, still owner-only (0600 from
+// mkostemp): its final mode is given only once it has its name, so neither a kill nor a failure
+// leaves a copy that others may read.
+class TemporaryFile {
+  public:
+    TemporaryFile() = default;
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        if (!name_.empty()) {
+            ::unlink(name_.c_str());
+        }
+    }
+
+    std::optional<Error> write(const fs::path& path, std::string_view bytes) {
+        // The name is built front to back: prepending to a temporary string makes GCC 12 warn
+        // at -O2 and above.
+        std::string temporaryName = ".";
+        temporaryName += path.filename().native();
+        temporaryName += std::string(kTemporaryMark) + "XXXXXX";
+        std::string name = (folderOf(path) / temporaryName).string();
+        fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd_ < 0) {
+            return fileError(errno, "cannot create a temporary file for", path);
+        }
+        name_ = std::move(name);
+        if (!writeAll(fd_, bytes) || ::fsync(fd_) != 0) {
+            return fileError(errno, "cannot write", path);
+        }
+        return std::nullopt;
+    }
+    const std::string& name() const { return name_; }
+    // The file now has its final name: it is no longer removed, and takes its final mode.
+    std::optional<Error> named(const fs::path& path, AtomicFile::Mode mode) {
+        name_.clear();
+        const int fd = std::exchange(fd_, -1);
+        const bool moded = mode == AtomicFile::Mode::secret || ::fchmod(fd, 0644) == 0;
+        const int code = errno;
+        if (::close(fd) != 0 || !moded) {
+            return fileError(moded ? errno : code, "cannot write", path);
+        }
+        return std::nullopt;
+    }
+
+  private:
+    int fd_ = -1;
+    std::string name_;
+};
+
+// Writes `bytes` under `path` through a temporary file, which `place` gives its name.
+template <class Place>
+std::optional<Error> writeThrough(const fs::path& path, std::string_view bytes,
+                                  AtomicFile::Mode mode, const char* failure, Place place) {
     if (!path.has_filename()) {
         return fileError(EISDIR, "cannot write", path);
     }
@@ -67,26 +181,18 @@ std::optional<Error> writeTemporary(const fs::path& path, std::string_view bytes
     if (auto error = makeFolders(folderOf(path), secret ? 0700 : 0755)) {
         return error;
     }
-
-    // mkostemp creates the file 0600, so a secret is never readable by others. The name is
-    // built front to back: prepending to a temporary string makes GCC 12 warn at -O2 and above.
-    std::string temporaryName = ".";
-    temporaryName += path.filename().native();
-    temporaryName += ".tmp-XXXXXX";
-    temporary = (folderOf(path) / temporaryName).string();
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        return fileError(errno, "cannot create a temporary file for", path);
+    const FolderWrite folder(folderOf(path));
+    TemporaryFile temporary;
+    if (auto error = temporary.write(path, bytes)) {
+        return error;
     }
-    const bool written =
-        (secret || ::fchmod(fd, 0644) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const int code = errno;
-    if (::close(fd) != 0 || !written) {
-        const int reported = written ? errno : code;
-        ::unlink(temporary.c_str());
-        return fileError(reported, "cannot write", path);
+    if (!place(temporary.name(), path)) {
+        return fileError(errno, failure, path);
     }
-    return std::nullopt;
+    if (auto error = temporary.named(path, mode)) {
+        return error;
+    }
+    return folder.sync();
 }
 
 // Gives the temporary file the name `path` unless that name is taken. File systems without
@@ -108,29 +214,14 @@ bool renameExclusively(const std::string& temporary, const fs::path& path) {
 }  // namespace
 
 std::optional<Error> AtomicFile::write(const fs::path& path, std::string_view bytes, Mode mode) {
-    std::string temporary;
-    if (auto error = writeTemporary(path, bytes, mode, temporary)) {
-        return error;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int reported = errno;
-        ::unlink(temporary.c_str());
-        return fileError(reported, "cannot replace", path);
-    }
-    return syncFolder(folderOf(path));
+    return writeThrough(path, bytes, mode, "cannot replace",
+                        [](const std::string& temporary, const fs::path& target) {
+                            return ::rename(temporary.c_str(), target.c_str()) == 0;
+                        });
 }
 
 std::optional<Error> AtomicFile::create(const fs::path& path, std::string_view bytes, Mode mode) {
-    std::string temporary;
-    if (auto error = writeTemporary(path, bytes, mode, temporary)) {
-        return error;
-    }
-    if (!renameExclusively(temporary, path)) {
-        const int reported = errno;
-        ::unlink(temporary.c_str());
-        return fileError(reported, "cannot create", path);
-    }
-    return syncFolder(folderOf(path));
+    return writeThrough(path, bytes, mode, "cannot create", renameExclusively);
 }
 
 std::optional<std::string> AtomicFile::read(const fs::path& path) {

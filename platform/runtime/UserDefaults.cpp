@@ -2,6 +2,7 @@
 
 #include "platform/runtime/AppContainer.h"
 #include "platform/runtime/AtomicFile.h"
+#include "platform/runtime/BoundedJson.h"
 
 #include <cerrno>
 #include <cmath>
@@ -28,13 +29,15 @@ std::optional<nlohmann::json> load(const fs::path& file) {
         std::cerr << "UserDefaults: cannot read " << file.string() << "; starting empty\n";
         return std::nullopt;
     }
-    nlohmann::json values = nlohmann::json::parse(*text, nullptr, false);
-    if (!values.is_object()) {
+    // Bounded like any outside JSON: a file nested too deep reads as broken.
+    auto parsed = BoundedJson::parse(*text);
+    auto* values = std::get_if<nlohmann::json>(&parsed);
+    if (values == nullptr || !values->is_object()) {
         std::cerr << "UserDefaults: " << file.string() << " does not hold a JSON object; "
                   << "starting empty\n";
         return std::nullopt;
     }
-    return values;
+    return std::move(*values);
 }
 
 }  // namespace
@@ -163,7 +166,8 @@ bool UserDefaults::change(const std::string& key, const nlohmann::json* value) {
         }
         keepBrokenFile_ = false;
     }
-    if (std::optional<Error> error = AtomicFile::write(file_, text + "\n")) {
+    if (std::optional<Error> error =
+            AtomicFile::write(file_, text + "\n", AtomicFile::Mode::secret)) {
         std::cerr << "UserDefaults: " << error->message << "\n";
         return false;
     }

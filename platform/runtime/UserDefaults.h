@@ -10,8 +10,9 @@
 
 namespace platform {
 
-// Typed settings kept in one JSON object file. Every change is written through
-// at once, crash-safe; a value of another type than asked for reads as absent.
+// Typed settings kept in one owner-only JSON object file. Every change is
+// written through at once, crash-safe; a value of another type than asked for
+// reads as absent.
 // Safe to use from any thread.
 class UserDefaults {
   public:

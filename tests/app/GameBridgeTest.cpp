@@ -67,6 +67,14 @@ TEST_F(GameBridgeTest, PayValuesReachTheSDKAsText) {
         {"absent values are empty, not (null)", R"({"RoleName": "Hero"})", 1.005, "1.00", "", "",
          "Hero", "", ""},
         {"broken JSON", "{not json", 3, "3.00", "", "", "", "", ""},
+        {"booleans read 1 and 0, whole numbers have no fraction",
+         R"({"ZoneID": 30.0, "RoleID": true, "RoleName": "Hero", "RoleLevel": false,
+             "ProductDesc": 2.5})",
+         1, "1.00", "30", "1", "Hero", "0", "2.5"},
+        {"large and negative numbers in full",
+         R"({"ZoneID": -3, "RoleID": 12345678901234, "RoleName": "Ann", "RoleLevel": 1e16,
+             "ProductDesc": 0.1})",
+         1, "1.00", "-3", "12345678901234", "Ann", "10000000000000000", "0.1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

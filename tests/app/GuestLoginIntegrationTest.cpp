@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+
+#include <array>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -16,6 +19,21 @@
 namespace {
 
 using nlohmann::json;
+
+// The lower-case hex SHA-256 the game's journal keeps of a token.
+std::string sha256Hex(const std::string& text) {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    EXPECT_EQ(EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_sha256(), nullptr),
+              1);
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        static constexpr char digits[] = "0123456789abcdef";
+        hex += digits[digest[i] >> 4];
+        hex += digits[digest[i] & 0x0f];
+    }
+    return hex;
+}
 using testsupport::GameProcess;
 using testsupport::GameRun;
 
@@ -115,6 +133,8 @@ TEST_F(GuestLoginIntegrationTest, AGuestLogsInThroughTheServerAndOut) {
         ASSERT_TRUE(login[key].is_string()) << key << " in " << login.dump();
         EXPECT_FALSE(login[key].get<std::string>().empty()) << key;
     }
+    EXPECT_EQ(login["token"], "***") << "the game's screen and journal never show the token";
+    EXPECT_EQ(callbacks[1].value("token_sha256", "").size(), 64u) << callbacks[1].dump();
 
     // Init, then one guest login from this device; a logout never calls the server.
     EXPECT_EQ(receivedPaths(), (std::vector<std::string>{initPath(), endpoint("guestLoginPath")}));
@@ -139,13 +159,15 @@ TEST_F(GuestLoginIntegrationTest, TheNextStartLogsTheStoredUserInByToken) {
     const json again = json::parse(second[0]["value"].get<std::string>());
     EXPECT_EQ(again["uid"], user["uid"]);
     EXPECT_EQ(again["name"], user["name"]);
-    EXPECT_FALSE(again.value("token", "").empty()) << again.dump();
+    EXPECT_EQ(again.value("token", ""), "***") << again.dump();
 
     EXPECT_EQ(receivedPaths(), (std::vector<std::string>{initPath(), endpoint("tokenLoginPath")}));
     const json sent = server.received(endpoint("tokenLoginPath")).at(0)["params"];
     const json& session = sent[config["userKey"].get<std::string>()];
     EXPECT_EQ(session[config["idKey"].get<std::string>()], user["uid"]) << sent.dump();
-    EXPECT_EQ(session[config["tokenKey"].get<std::string>()], user["token"]) << sent.dump();
+    EXPECT_EQ(sha256Hex(session[config["tokenKey"].get<std::string>()].get<std::string>()),
+              first[1]["token_sha256"])
+        << "the token the first start received logs the second in";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "foundation/config/SDKConfig.h"
 #include "foundation/device/NetworkMonitor.h"
 #include "foundation/encoding/Digest.h"
+#include "platform/keychain/Keychain.h"
 #include "platform/net/FakePathSource.h"
 #include "platform/runtime/MainLoop.h"
 #include "platform/runtime/UserDefaults.h"
@@ -77,7 +78,7 @@ class ManagerHarness {
   private:
     testsupport::ScopedContainer container_;
     platform::UserDefaults defaults_{container_.path() / "defaults.json"};
-    SessionStore sessions_{defaults_};
+    SessionStore sessions_{defaults_, platform::Keychain::shared()};
     CurlHTTPTransport transport_;
     std::shared_ptr<platform::FakePathSource> path_;
     NetworkMonitor monitor_{[source = path_] { return source; }};

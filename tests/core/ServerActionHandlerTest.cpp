@@ -122,6 +122,15 @@ TEST_F(ServerActionHandlerTest, EachCodeDoesItsActionAtOnceOrAfterHalfASecond) {
     }
 }
 
+TEST_F(ServerActionHandlerTest, EntriesBetweenThatDoNothingAreSkippedAndTheRestStillRuns) {
+    run({notice(typeOf(4), "https://site/first"), notice("no-such-action", "https://site/x"),
+         notice(typeOf(5), "https://site/five"), notice(typeOf(7), "https://site/seven"),
+         notice(typeOf(6), "", true), notice(typeOf(4), "https://site/last")});
+    EXPECT_EQ(ui.journal,
+              (std::vector<std::string>{"screen 6 https://site/first", "screen 2 [true,\"\"]",
+                                        "screen 6 https://site/last", "done"}));
+}
+
 TEST_F(ServerActionHandlerTest, AnEmptyListCompletesAtOnce) {
     run({});
     EXPECT_EQ(ui.journal, (std::vector<std::string>{"done"}));

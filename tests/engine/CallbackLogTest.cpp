@@ -38,6 +38,29 @@ TEST(CallbackLogTest, WritesOneJsonLinePerResultAsItArrives) {
     EXPECT_EQ(log.count("payResult"), 0u);
 }
 
+TEST(CallbackLogTest, ALoginTokenIsMaskedAndJournalledOnlyAsItsDigest) {
+    testsupport::TempDir folder;
+    const auto path = folder.path() / "callbacks.jsonl";
+    engine::CallbackLog log;
+    ASSERT_TRUE(log.openJournal(path, nullptr));
+    std::vector<std::string> shown;
+    log.addListener([&](const engine::CallbackRecord& record) { shown.push_back(record.value); });
+
+    log.loginResult(R"({"uid":"1","name":"Ann","token":"tok-secret-1"})");
+    // SHA-256 of "tok-secret-1", computed apart.
+    const std::string digest = "755b2046dd8bb3da36b9fcd5a7ac5e1f363cd6aa530710454154d09d1441ea6e";
+    ASSERT_EQ(log.records().size(), 1u);
+    EXPECT_EQ(log.records()[0].tokenDigest, digest);
+    EXPECT_EQ(shown, std::vector<std::string>{R"({"name":"Ann","token":"***","uid":"1"})"});
+    const auto lines = linesOf(path);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].find("tok-secret-1"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(std::string(R"("token_sha256":")") + digest + "\""), std::string::npos)
+        << lines[0];
+    EXPECT_EQ(std::filesystem::status(path).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 TEST(CallbackLogTest, AnUnwritableJournalIsAnError) {
     testsupport::TempDir folder;
     engine::CallbackLog log;

@@ -101,6 +101,10 @@ TEST_F(GameScreenControllerUiTest, ShowsTheLatestCallbacks) {
     EXPECT_EQ(text.find("initResult"), std::string::npos);
     EXPECT_NE(text.find("{\"uid\":\"9\"}"), std::string::npos);
     EXPECT_NE(driver.find("game.callbacks"), nullptr);
+
+    callbacks.loginResult(R"({"uid":"7","token":"tok-on-screen"})");
+    EXPECT_EQ(screen->callbacksText().find("tok-on-screen"), std::string::npos);
+    EXPECT_NE(screen->callbacksText().find(R"("token":"***")"), std::string::npos);
 }
 
 }  // namespace

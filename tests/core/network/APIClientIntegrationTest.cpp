@@ -4,6 +4,7 @@
 
 #include "core/network/APIClient.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -25,6 +26,7 @@
 #include "foundation/encoding/Gzip.h"
 #include "foundation/logging/LogDestination.h"
 #include "foundation/logging/SDKLogger.h"
+#include "platform/keychain/Keychain.h"
 #include "platform/net/FakePathSource.h"
 #include "platform/runtime/MainLoop.h"
 #include "platform/runtime/UserDefaults.h"
@@ -96,7 +98,11 @@ class APIClientIntegrationTest : public ::testing::Test {
     }
 
     // Starts a call and runs the main loop, moving the test clock over resend and init-pass
-    // delays, until the call ends; checks that it ended exactly once.
+    // delays, until the call ends; checks that it ended exactly once. A call still open after
+    // kAwaitPatience of test time fails the test (an init refused by every host passes over them
+    // for ever).
+    static constexpr std::chrono::seconds kAwaitPatience = 15min;
+
     Outcome await(
         const std::function<void(RequestBuilder::Success, RequestBuilder::Failure)>& start) {
         auto outcome = std::make_shared<std::optional<Outcome>>();
@@ -110,13 +116,18 @@ class APIClientIntegrationTest : public ::testing::Test {
                 ++*calls;
                 *outcome = std::move(error);
             });
-        while (!*outcome) {
+        for (auto waited = 0s; !*outcome; waited += 2s) {
             const bool moved = loop.runUntil([&] {
                 return outcome->has_value() || transport.waitingRetries() > 0 ||
                        client->waitingInitRounds() > 0;
             });
             if (!moved) {
                 ADD_FAILURE() << "the call never ended";
+                return platform::Error{"test", 0, "no outcome"};
+            }
+            if (!*outcome && waited >= kAwaitPatience) {
+                ADD_FAILURE() << "the call did not end within " << kAwaitPatience.count()
+                              << " s of test time";
                 return platform::Error{"test", 0, "no outcome"};
             }
             if (!*outcome) {
@@ -167,7 +178,7 @@ class APIClientIntegrationTest : public ::testing::Test {
     NetworkMonitor monitor{
         [] { return std::make_shared<platform::FakePathSource>(satisfiedPath()); }};
     CurlHTTPTransport transport;
-    SessionStore sessions{defaults};
+    SessionStore sessions{defaults, platform::Keychain::shared()};
     std::unique_ptr<HostRotation> rotation;
     std::unique_ptr<APIClient> client;
 };
@@ -655,9 +666,9 @@ class CapturingDestination : public LogDestination {
 };
 
 TEST_F(APIClientIntegrationTest, LoggedParametersAndAnswersHideSecrets) {
-    init();
     auto capture = LogDestination::make<CapturingDestination>();
     SDKLogger::shared().addDestination(capture);
+    init();  // its answer carries the signing salt
     registerUser("masked_user", "hidden-pw");
     const std::string phone = "5550199";
     succeeded(await(
@@ -676,7 +687,8 @@ TEST_F(APIClientIntegrationTest, LoggedParametersAndAnswersHideSecrets) {
                                               "fb-secret-token",
                                               "fb-auth-token",
                                               "fb-nonce-value",
-                                              "\"" + code + "\""};
+                                              std::string("\"") + code + "\"",
+                                              config.baseURLHash()};
     const auto messages = capture->messages();
     ASSERT_GE(messages.size(), 8u) << "every request and answer is logged";
     bool masked = false;
@@ -709,6 +721,14 @@ TEST_F(APIClientIntegrationTest, InitFillsTheConfigurationAndRemembersTheHost) {
     EXPECT_EQ(lastParams(serverPath("guestLoginPath"))[deviceIdKey],
               answer[key("deviceKey")][key("idKey")])
         << "the device id the init answer gave is sent from then on";
+}
+
+TEST_F(APIClientIntegrationTest, AnInitEveryHostRefusesFailsTheWaitInsteadOfRunningOut) {
+    useHosts(
+        {"http://127.0.0.1:" + std::to_string(testsupport::ScriptedHttpListener::unusedPort())});
+    client->setRetryCount(0);
+    EXPECT_NONFATAL_FAILURE(await([&](auto s, auto f) { client->requestInit(s, f); }),
+                            "did not end within");
 }
 
 TEST_F(APIClientIntegrationTest, InitPassesOverEveryHostOnceThenWaitsLongerEachTime) {

@@ -24,6 +24,7 @@
 #include "foundation/config/SDKConfig.h"
 #include "foundation/device/NetworkMonitor.h"
 #include "foundation/encoding/Gzip.h"
+#include "platform/keychain/Keychain.h"
 #include "platform/net/FakePathSource.h"
 #include "platform/runtime/MainLoop.h"
 #include "platform/runtime/UserDefaults.h"
@@ -43,13 +44,15 @@ std::string key(const std::optional<std::string> CoreStringTable::*entry) {
     return entryText(SDKConfig::shared().strings().*entry);
 }
 
-// A 200 answer whose body is the object as the server sends it: gzip with a masked header.
-HTTPExchange answer(const json& object) {
-    const std::string text = object.dump();
+// A 200 answer whose body is the text as the server sends it: gzip with a masked header.
+HTTPExchange answerText(const std::string& text) {
     auto body = Gzip::headerMasked(
         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     EXPECT_TRUE(body);
     return ScriptedTransport::answer(200, body.value_or(HTTPTransport::Bytes{}));
+}
+HTTPExchange answer(const json& object) {
+    return answerText(object.dump());
 }
 HTTPExchange withStatus(const std::optional<std::string> CoreStringTable::*status,
                         json fields = json::object()) {
@@ -117,7 +120,7 @@ class AnswerDispatchTest : public ::testing::Test {
     SDKConfig& config = SDKConfig::shared();
     testsupport::ScopedContainer container;
     platform::UserDefaults defaults{container.path() / "defaults.json"};
-    SessionStore sessions{defaults};
+    SessionStore sessions{defaults, platform::Keychain::shared()};
     NetworkMonitor monitor{[] { return std::make_shared<platform::FakePathSource>(); }};
     HostRotation rotation{{"http://host.test"}, defaults};
     ScriptedTransport transport;
@@ -231,6 +234,37 @@ TEST_F(AnswerDispatchTest, EachStatusEndsTheCallInOneBlock) {
         for (const HTTPRequest& request : transport.sent()) {
             EXPECT_EQ(paramsOf(request).value("own", ""), "value")
                 << "every send carries the call's own parameters";
+        }
+    }
+}
+
+TEST_F(AnswerDispatchTest, AnAnswerNestedPastTheDepthBoundFailsAsUnreadable) {
+    const std::string statusKey = key(&CoreStringTable::statusKey);
+    const std::string success = key(&CoreStringTable::statusSuccess);
+    auto nested = [&](std::size_t depth) {
+        return std::string(R"({")") + statusKey + R"(": ")" + success + R"(", "data": )" +
+               std::string(depth, '[') + std::string(depth, ']') + "}";
+    };
+    struct Case {
+        std::size_t depth;
+        std::vector<std::string> journal;
+    };
+    // The object itself is the first level.
+    const std::vector<Case> cases = {
+        {255, {"success"}},
+        {256, {"failure"}},
+        {120000, {"failure"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        transport = ScriptedTransport();
+        transport.queue(answerText(nested(c.depth)));
+        journal.clear();
+        client.requestURL(kCallURL, {}, recordSuccess(), recordFailure());
+        deliver();
+        EXPECT_EQ(journal, c.journal);
+        if (c.journal.front() == "failure") {
+            EXPECT_EQ(error, HTTPTransport::dataProcessingError());
         }
     }
 }

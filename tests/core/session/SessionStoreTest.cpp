@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/keychain/Keychain.h"
+#include "platform/runtime/AtomicFile.h"
 #include "platform/runtime/UserDefaults.h"
 #include "tests/support/SharedBundle.h"
 #include "tests/support/TempDir.h"
@@ -24,18 +26,21 @@ UserAccount user(std::string id, std::string name, long loginType = LoginTypes::
 class SessionStoreTest : public ::testing::Test {
   protected:
     std::filesystem::path file() const { return dir_.path() / "defaults.json"; }
-    // A fresh store over the same file, as after a restart of the app.
+    // A fresh store over the same files, as after a restart of the app.
     void restart() {
         store_.reset();
         defaults_ = std::make_unique<platform::UserDefaults>(file());
-        store_ = std::make_unique<SessionStore>(*defaults_);
+        store_ = std::make_unique<SessionStore>(*defaults_, keychain_);
     }
     SessionStore& store() { return *store_; }
+    // Everything the user defaults file holds, as text.
+    std::string defaultsText() const { return platform::AtomicFile::read(file()).value_or(""); }
 
     testsupport::TempDir dir_;
+    platform::Keychain keychain_{dir_.path() / "Keychain"};
     std::unique_ptr<platform::UserDefaults> defaults_ =
         std::make_unique<platform::UserDefaults>(file());
-    std::unique_ptr<SessionStore> store_ = std::make_unique<SessionStore>(*defaults_);
+    std::unique_ptr<SessionStore> store_ = std::make_unique<SessionStore>(*defaults_, keychain_);
 };
 
 TEST_F(SessionStoreTest, UpsertKeepsOneEntryPerUserIdAtItsFirstPlace) {
@@ -65,7 +70,8 @@ TEST_F(SessionStoreTest, UpsertKeepsOneEntryPerUserIdAtItsFirstPlace) {
         SCOPED_TRACE(c.name);
         testsupport::TempDir dir;
         platform::UserDefaults defaults(dir.path() / "defaults.json");
-        SessionStore store(defaults);
+        platform::Keychain keychain(dir.path() / "Keychain");
+        SessionStore store(defaults, keychain);
         for (const Step& step : c.steps) {
             EXPECT_EQ(store.upsertSavedAccount(step.account), step.accepted);
         }
@@ -164,6 +170,98 @@ TEST_F(SessionStoreTest, BrokenStoredEntriesAreSkippedAndNeverLost) {
     EXPECT_EQ(store().savedAccounts()[0].accountName, "fay");
     store().upsertSavedAccount(user("6", "gus"));
     EXPECT_EQ(defaults_->getJson(*strings.savedAccountsDefaultsKey)->size(), 4u);
+}
+
+TEST_F(SessionStoreTest, SecretsAreKeptInTheKeychainAndNeverInTheUserDefaults) {
+    UserAccount account = user("42", "dora");
+    account.token = "session-token-1";
+    account.password = "5f4dcc3b5aa765d61d8327deb882cf99";
+    account.vkToken = "vk-token-1";
+    account.lastLoginTime = "1700000000";
+    store().saveCurrentUser(account);
+    store().upsertSavedAccount(account);
+
+    const std::string text = defaultsText();
+    for (const std::string secret :
+         {"session-token-1", "5f4dcc3b5aa765d61d8327deb882cf99", "vk-token-1"}) {
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in " << text;
+    }
+    EXPECT_NE(text.find("dora"), std::string::npos) << "names stay in the user defaults";
+    EXPECT_NE(text.find("1700000000"), std::string::npos) << "and so do times";
+    const auto item = keychain_.itemPath("session", "current");
+    EXPECT_EQ(std::filesystem::status(item).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    restart();
+    EXPECT_EQ(store().currentUser()->token, "session-token-1");
+    EXPECT_EQ(store().savedAccounts().at(0).password, account.password);
+    EXPECT_EQ(store().loginCallbackPayload()->value(*SDKConfig::shared().strings().tokenKey, ""),
+              "session-token-1");
+
+    EXPECT_TRUE(store().removeSavedAccount(account));
+    EXPECT_FALSE(std::filesystem::exists(keychain_.itemPath("session", "saved.42")));
+    store().clearCurrentUser();
+    EXPECT_FALSE(std::filesystem::exists(item));
+}
+
+// The user defaults as an older version left them: every secret in clear, in the current user
+// and again in the saved accounts.
+class PlainSessionTest : public SessionStoreTest {
+  protected:
+    void writePlainDefaults() {
+        const auto& strings = SDKConfig::shared().strings();
+        nlohmann::json saved = nlohmann::json::array();
+        for (const auto& [id, name] : {std::pair{"1", "alice"}, {"2", "bob"}, {"3", "carol"}}) {
+            saved.push_back({{*strings.idKey, id},
+                             {*strings.nameKey, name},
+                             {*strings.tokenKey, std::string("token-") + id},
+                             {*strings.passwordKey, std::string("digest-") + id}});
+        }
+        platform::UserDefaults plain(file());
+        ASSERT_TRUE(plain.setJson(*strings.savedAccountsDefaultsKey, saved));
+        ASSERT_TRUE(plain.setJson(*strings.currentUserDefaultsKey, saved[1]));
+    }
+    void expectEverySecretReadable() {
+        ASSERT_EQ(store().savedAccounts().size(), 3u);
+        for (const auto& account : store().savedAccounts()) {
+            EXPECT_EQ(account.token, "token-" + *account.userId);
+            EXPECT_EQ(account.password, "digest-" + *account.userId);
+        }
+        EXPECT_EQ(store().currentUser()->token, "token-2");
+    }
+};
+
+TEST_F(PlainSessionTest, APlainListMovesToTheKeychainOnce) {
+    writePlainDefaults();
+    restart();
+    EXPECT_EQ(defaultsText().find("token-"), std::string::npos) << defaultsText();
+    EXPECT_EQ(defaultsText().find("digest-"), std::string::npos) << defaultsText();
+    expectEverySecretReadable();
+
+    // Moved once: a later start finds nothing to move and changes nothing.
+    store().upsertSavedAccount(user("4", "dan"));
+    const std::string before = defaultsText();
+    restart();
+    EXPECT_EQ(defaultsText(), before);
+    EXPECT_EQ(store().savedAccounts().size(), 4u);
+}
+
+TEST_F(PlainSessionTest, ACrashInTheMiddleOfTheMoveLosesNothingAndTheNextStartFinishesIt) {
+    writePlainDefaults();
+    // The second account's item cannot be written: the move stops there, as a crash after the
+    // first item would stop it.
+    const auto blocked = keychain_.itemPath("session", "saved.2");
+    std::filesystem::create_directories(blocked / "in-the-way");
+    restart();
+    EXPECT_NE(defaultsText().find("token-3"), std::string::npos)
+        << "the plain list stays until every secret is in the keychain";
+    EXPECT_TRUE(std::filesystem::exists(keychain_.itemPath("session", "saved.1")));
+    expectEverySecretReadable();
+
+    std::filesystem::remove_all(blocked);
+    restart();
+    EXPECT_EQ(defaultsText().find("token-"), std::string::npos) << defaultsText();
+    expectEverySecretReadable();
 }
 
 }  // namespace

@@ -37,6 +37,20 @@ TEST(DateFormatterTest, ParsesWhatItFormatsAndRefusesTheRest) {
          {"2026-02-30", "2026-13-01", "2026-3-04", "2026-03-04x", "notes", "", "2026-03"}) {
         EXPECT_FALSE(day.parse(text)) << text;
     }
+    // The last day a time point can hold, and days past it, which once wrapped to 1742.
+    EXPECT_EQ(day.parse("2262-04-10"), sys_days{year{2262} / April / 10});
+    for (const char* text : {"2262-04-12", "2326-01-01", "9999-12-31"}) {
+        EXPECT_FALSE(day.parse(text)) << text;
+    }
+    // A field of 19 or more letters reads that many digits: too large for any date, refused
+    // before the number overflows.
+    for (const std::string letters : {"yyyyyyyyyyyyyyyyyyy", "ddddddddddddddddddddddddd"}) {
+        const std::string text(letters.size(), '9');
+        EXPECT_FALSE(DateFormatter(letters, DateFormatter::Zone::utc).parse(text)) << letters;
+    }
+    EXPECT_EQ(DateFormatter(std::string(19, 'd'), DateFormatter::Zone::utc)
+                  .parse(std::string(18, '0') + "4"),
+              sys_days{year{1970} / January / 4});
     // The local zone round-trips too.
     const DateFormatter local("yyyy-MM-dd HH:mm:ss.SSS");
     EXPECT_EQ(local.parse(local.format(kMoment)), kMoment);

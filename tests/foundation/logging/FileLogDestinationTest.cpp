@@ -12,6 +12,7 @@
 #include "foundation/encoding/KeyPrefixedXor.h"
 #include "foundation/logging/LineScrambler.h"
 #include "foundation/logging/SDKLogger.h"
+#include "tests/support/ScopedContainer.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -226,6 +227,45 @@ TEST_F(FileLogDestinationTest, ListingDatesAndJoinedTexts) {
     EXPECT_EQ(raw.find("new day"), std::string::npos);
     EXPECT_EQ(raw, header("exported") + contents(odd) + "\n" + header("2026-03-02") +
                        contents(newer) + "\n" + header("2026-03-01") + contents(older) + "\n");
+}
+
+TEST(FileLogDestinationFolders, DayFilesLiveInTheCachesAndOlderOnesInDocuments) {
+    testsupport::ScopedContainer container;
+    EXPECT_EQ(FileLogDestination::defaultFolder(),
+              container.path() / "Library" / "Caches" / "FileLogDestination");
+    EXPECT_EQ(FileLogDestination::olderDefaultFolder(),
+              container.path() / "Documents" / "FileLogDestination");
+    EXPECT_FALSE(fs::exists(container.path() / "Documents")) << "asking creates no folder";
+}
+
+TEST_F(FileLogDestinationTest, DayFilesAnOlderVersionLeftAreReadAndPurged) {
+    auto destination = makeDestination();
+    const fs::path olderFolder = temp_.path() / "Documents" / "FileLogDestination";
+    destination->setOlderFolder(olderFolder);
+    const fs::path oldDay = olderFolder / "2026-03-01";
+    const fs::path sharedDayBefore = olderFolder / "2026-03-02";
+    const fs::path sharedDay = folder() / "2026-03-02";
+    ASSERT_TRUE(destination->appendLine("before the update", sharedDayBefore));
+    ASSERT_TRUE(destination->appendLine("after the update", sharedDay));
+    ASSERT_TRUE(destination->appendLine("long ago", oldDay));
+    setAge(oldDay, 24h * 8);
+    setAge(sharedDayBefore, 24h);
+    setAge(sharedDay, 1h);
+
+    EXPECT_EQ(destination->logFiles(), (std::vector<fs::path>{sharedDay, sharedDayBefore, oldDay}));
+    const auto dates = destination->logDates();
+    ASSERT_EQ(dates.size(), 2u) << "one day, two files, one date";
+    EXPECT_EQ(destination->logTextForDate(dates[0]), "before the update\nafter the update\n");
+    EXPECT_EQ(destination->logTextForDate(dates[1]), "long ago\n");
+
+    destination->setKeepDays(7);
+    destination->purgeOldFiles();
+    EXPECT_FALSE(fs::exists(oldDay));
+    EXPECT_TRUE(fs::exists(sharedDayBefore));
+    setAge(sharedDayBefore, 24h * 8);
+    destination->purgeOldFiles();
+    EXPECT_FALSE(fs::exists(olderFolder)) << "the emptied older folder is removed";
+    EXPECT_TRUE(fs::exists(sharedDay));
 }
 
 }  // namespace

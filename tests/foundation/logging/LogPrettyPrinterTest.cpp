@@ -103,12 +103,16 @@ TEST_F(LogPrettyPrinterTest, ResponseBodies) {
     for (int i = 0; i < 500; ++i) {
         first500Cyrillic += "ж";
     }
+    // Too deep to walk: shown by its length, like any long text.
+    const std::string deep = std::string(120000, '[') + std::string(120000, ']');
     struct Case {
         std::optional<std::string> body;
         std::string expected;
     };
     const std::vector<Case> cases = {
         {std::nullopt, text().nullText},
+        {deep, sdk::ConfigFormat::format(text().responseLengthFormat, {240000}) + "\n" +
+                   std::string(500, '[') + text().truncationMark},
         {std::string(R"({"b":[1,2],"a":"x"})"), "{\n  a: \"x\"\n  b: [1, 2]\n}"},
         {shortText, text().responseTitle + "\n" + shortText},
         {longText, sdk::ConfigFormat::format(text().responseLengthFormat, {600}) + "\n" +

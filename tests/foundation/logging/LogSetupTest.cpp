@@ -13,6 +13,7 @@
 #include "foundation/logging/LogViewerModel.h"
 #include "foundation/logging/SDKLogger.h"
 #include "platform/runtime/MainLoop.h"
+#include "tests/support/ScopedContainer.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -106,6 +107,25 @@ TEST_F(LogSetupTest, SetupPurgesOldDayFiles) {
     sdk::LogSetup::setupLogging(texts_, folder());
     sdk::LogSetup::fileDestination()->drain();
     EXPECT_FALSE(fs::exists(old));
+}
+
+TEST_F(LogSetupTest, ThePlainSetupWritesToTheCachesAndReadsAndPurgesWhatDocumentsHeld) {
+    testsupport::ScopedContainer container;
+    const fs::path documents = container.path() / "Documents" / "FileLogDestination";
+    const fs::path recent = documents / "2026-03-02";
+    const fs::path old = documents / "2020-01-01";
+    for (const fs::path& file : {recent, old}) {
+        ASSERT_TRUE(sdk::LogSetup::fileDestination()->appendLine("left by an older version", file));
+    }
+    fs::last_write_time(old, std::chrono::file_clock::now() - 24h * 10);
+
+    sdk::LogSetup::setupLogging(texts_);
+    const auto file = sdk::LogSetup::fileDestination();
+    file->drain();
+    EXPECT_EQ(file->folder(), container.path() / "Library" / "Caches" / "FileLogDestination");
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_EQ(file->logFiles(), std::vector<fs::path>{recent});
+    EXPECT_NE(file->allLogText().find("left by an older version"), std::string::npos);
 }
 
 TEST_F(LogSetupTest, ViewerWithoutFilesShowsTheEmptyTextUnderAllDays) {

@@ -83,9 +83,29 @@ TEST_F(AppContainerTest, FoldersAreCreatedWhenAskedFor) {
         EXPECT_EQ(path, container.root() / relative);
         EXPECT_TRUE(fs::is_directory(path)) << path;
     }
-    struct stat info {};
-    ASSERT_EQ(::stat(container.keychain().c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(AppContainerTest, EveryFolderOfTheContainerIsOwnerOnlyAlsoWhenLeftOpenBefore) {
+    const AppContainer container(home_.path() / "box");
+    fs::permissions(home_.path(), fs::perms(0755));
+    // As an older version left them: open to others.
+    for (const char* relative : {"", "Library", "Library/Preferences", "Documents"}) {
+        fs::create_directories(container.root() / relative);
+        fs::permissions(container.root() / relative, fs::perms(0755));
+    }
+    const std::vector<fs::path> folders = {
+        container.documents(), container.preferences(),      container.keychain(),
+        container.store(),     container.caches(),           container.tmp(),
+        container.root(),      container.root() / "Library",
+    };
+    for (const fs::path& folder : folders) {
+        struct stat info {};
+        ASSERT_EQ(::stat(folder.c_str(), &info), 0) << folder;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
+    }
+    struct stat above {};
+    ASSERT_EQ(::stat(home_.path().c_str(), &above), 0);
+    EXPECT_NE(above.st_mode & 0077, 0u) << "the folder holding the container is not the app's";
 }
 
 }  // namespace

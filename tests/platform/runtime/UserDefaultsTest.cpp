@@ -48,6 +48,14 @@ TEST_F(UserDefaultsTest, EveryTypeSurvivesAReopen) {
     EXPECT_EQ(onDisk()["name"], "Ünïcode ✓");
 }
 
+TEST_F(UserDefaultsTest, TheFileIsOwnerOnlyAlsoWhenAnOlderOneWasNot) {
+    ASSERT_FALSE(AtomicFile::write(file(), "{}"));
+    fs::permissions(file(), fs::perms(0644));
+    UserDefaults defaults(file());
+    ASSERT_TRUE(defaults.setString("k", "v"));
+    EXPECT_EQ(fs::status(file()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(UserDefaultsTest, AValueOfAnotherTypeReadsAsAbsent) {
     ASSERT_FALSE(AtomicFile::write(
         file(), R"({"text": "12", "yes": true, "int": 3, "real": 2.5, "huge": 18446744073709551615,
@@ -91,6 +99,8 @@ TEST_F(UserDefaultsTest, ABrokenFileReadsAsEmptyAndIsKeptAsideAtTheNextChange) {
         {"array", "[1, 2]"},
         {"empty", ""},
         {"binary", std::string("\0\xff\xfe", 3)},
+        {"nested past the depth bound",
+         std::string(R"({"user": )") + std::string(120000, '[') + std::string(120000, ']') + "}"},
     };
     for (const auto& [name, contents] : cases) {
         ASSERT_FALSE(AtomicFile::write(file(), contents));

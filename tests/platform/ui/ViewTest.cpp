@@ -84,6 +84,27 @@ TEST_F(ViewTest, HitTestHonoursTransformsHiddenAlphaAndInteraction) {
          [&] { container->setTransform(Transform::scale(0.5)); },
          {130, 130},
          2},
+        // Points a hit test that left out the scale (only moving the container to its new
+        // frame) answers differently: the child covers 125..150 scaled, 125..175 unscaled.
+        {"scaled container, beyond the scaled child",
+         [&] { container->setTransform(Transform::scale(0.5)); },
+         {160, 160},
+         1},
+        // Doubled about the centre (50..250): the child covers 50..150.
+        {"enlarged container, inside the enlarged child",
+         [&] { container->setTransform(Transform::scale(2)); },
+         {140, 140},
+         2},
+        // A quarter turn about the centre takes the child from the top left quarter to the
+        // top right one (150..200 across, 100..150 down).
+        {"turned container, where the child went",
+         [&] { container->setTransform(Transform::rotation(std::numbers::pi / 2)); },
+         {190, 110},
+         2},
+        {"turned container, where the child was",
+         [&] { container->setTransform(Transform::rotation(std::numbers::pi / 2)); },
+         {110, 110},
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
