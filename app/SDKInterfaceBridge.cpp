@@ -8,6 +8,7 @@
 #include "ui/Toast.h"
 #include "ui/UIManager.h"
 #include "ui/ball/FloatingBallView.h"
+#include "ui/marquee/PushMarqueePresenter.h"
 
 namespace sdk {
 namespace {
@@ -26,6 +27,7 @@ void SDKInterfaceBridge::install() {
     ScreenPresenter::install(bridge);
     FeedbackPresenter::install(bridge);
     FloatingBallPresenter::install(FloatingBallView::shared());
+    MarqueePresenter::install(PushMarqueePresenter::shared());
 }
 
 void SDKInterfaceBridge::showAlert(const std::string& title, const std::string& message) {
