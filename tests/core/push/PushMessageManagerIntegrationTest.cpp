@@ -12,10 +12,12 @@
 #include "core/interfaces/MarqueePresenter.h"
 #include "foundation/logging/SDKLogger.h"
 #include "platform/device/Application.h"
+#include "platform/store/ReviewPrompt.h"
 #include "tests/core/LoginServerFixture.h"
 #include "tests/support/MosquittoBroker.h"
 #include "tests/support/RecordingLogDestination.h"
 #include "tests/support/SharedBundle.h"
+#include "tests/support/TempDir.h"
 
 namespace sdk::testing {
 namespace {
@@ -466,6 +468,31 @@ TEST_F(PushMessageManagerIntegrationTest, ServerActionStartsThePushAndLogoutStop
     loop.runUntilIdle();
     EXPECT_EQ(fetches(), fetched);
     EXPECT_EQ(sdkPush.session()->state(), MqttSessionState::closed);
+}
+
+TEST_F(PushMessageManagerIntegrationTest, ReviewMessagesShowTheRatingSheetOncePerInterval) {
+    testsupport::TempDir folder;
+    auto now = platform::store::WallClock::now();
+    platform::store::ReviewPrompt prompt(folder.path() / "review.json", std::chrono::hours(24),
+                                         [&now] { return now; });
+    int sheets = 0;
+    prompt.setPresenter([&sheets](platform::store::ReviewPrompt::Done done) {
+        ++sheets;
+        done(5);
+    });
+    auto& manager = makePush();
+    manager.setReviewRequester([&] {
+        prompt.requestReview();
+        ui.journal.push_back("review requested");
+    });
+    connect(manager);
+    const json review{{key("pushMessageTypeKey"), key("pushTypeStoreReview")}};
+    deliver("push/alice/game", review);
+    deliver("push/alice/game", review);
+    EXPECT_EQ(sheets, 1);
+    now += std::chrono::hours(25);
+    deliver("push/alice/game", review);
+    EXPECT_EQ(sheets, 2);
 }
 
 }  // namespace
