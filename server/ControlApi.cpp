@@ -310,7 +310,7 @@ nlohmann::json ControlApi::publishPush(const nlohmann::json& body, int& status) 
     if (auto failure = publisher_.publish(topic.get<std::string>(), text, qos.get<int>())) {
         return problem(status, 502, *failure);
     }
-    ServerLog::line("push published to " + topic.get<std::string>());
+    ServerLog::line(std::string("push published to ") + topic.get<std::string>());
     return {{"ok", true}};
 }
 
