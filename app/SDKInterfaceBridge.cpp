@@ -7,6 +7,8 @@
 #include "ui/ScreenRouter.h"
 #include "ui/Toast.h"
 #include "ui/UIManager.h"
+#include "ui/ball/FloatingBallView.h"
+#include "ui/marquee/PushMarqueePresenter.h"
 
 namespace sdk {
 namespace {
@@ -24,6 +26,8 @@ void SDKInterfaceBridge::install() {
     AlertPresenter::install(bridge);
     ScreenPresenter::install(bridge);
     FeedbackPresenter::install(bridge);
+    FloatingBallPresenter::install(FloatingBallView::shared());
+    MarqueePresenter::install(PushMarqueePresenter::shared());
 }
 
 void SDKInterfaceBridge::showAlert(const std::string& title, const std::string& message) {

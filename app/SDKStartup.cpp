@@ -4,6 +4,8 @@
 #include "core/SDKManager.h"
 #include "core/ServerAlert.h"
 #include "core/network/APIClient.h"
+#include "platform/store/RatingSheet.h"
+#include "platform/store/Store.h"
 
 namespace sdk {
 
@@ -18,6 +20,16 @@ void SDKStartup::start() {
     // After the bootstrap, which names the configuration the API client is built from. Answers
     // arrive on the run loop, which has not run yet, so no alert comes before the handler.
     APIClient::shared().setServerAlertHandler(ServerAlert::show);
+    // The server's review push opens the store's rating sheet, set up at its first use.
+    SDKManager::shared().push().setReviewRequester([] {
+        auto& store = platform::store::Store::shared();
+        static const bool sheetInstalled = [&store] {
+            platform::store::installRatingSheet(store, platform::store::mainBundleAppName());
+            return true;
+        }();
+        (void)sheetInstalled;
+        store.reviewPrompt().requestReview();
+    });
 }
 
 }  // namespace sdk

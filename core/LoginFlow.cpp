@@ -13,6 +13,7 @@
 #include "core/interfaces/ScreenPresenter.h"
 #include "core/network/APIClient.h"
 #include "core/network/APIError.h"
+#include "core/push/PushMessageManager.h"
 #include "core/session/SessionStore.h"
 #include "foundation/config/ConfigEntry.h"
 #include "foundation/config/EmptyValue.h"
@@ -171,7 +172,9 @@ void LoginFlow::logout() {
     if (auto feedback = ManagerServices::feedback()) {
         feedback->showLoadingInAppWindow();
     }
-    // This build has no push channel to disconnect.
+    if (services_.push != nullptr) {
+        services_.push->disconnect();
+    }
     sessions_.clearCurrentUser();
     config_.setLoginState(LoginState::none);
     const auto& ball = config_.featureSwitches().floatingBall;

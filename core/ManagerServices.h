@@ -20,6 +20,7 @@ class PanelScreenDelegate;
 class PartnerServices;
 class PurchaseFlow;
 class PurchaseFlowDelegate;
+class PushMessageManager;
 class ScreenPresenter;
 class SDKConfig;
 class WebBridgeHandler;
@@ -71,6 +72,8 @@ struct ManagerServices {
     std::weak_ptr<PanelScreenDelegate> screenDelegate;
     std::weak_ptr<PurchaseFlowDelegate> purchaseDelegate;
     RunActions runActions;
+    // The manager's push channel.
+    PushMessageManager* push = nullptr;
 };
 
 // The configured error message: the error's text and its code.

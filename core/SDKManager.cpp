@@ -27,6 +27,7 @@ std::shared_ptr<SDKManager> SDKManager::create(SDKConfig& config, SessionStore& 
     std::shared_ptr<SDKManager> manager(new SDKManager(config, sessions, api));
     manager->services_.screenDelegate = manager;
     manager->services_.purchaseDelegate = manager;
+    manager->push_.setScreenDelegate(manager);
     return manager;
 }
 
@@ -34,6 +35,7 @@ SDKManager::SDKManager(SDKConfig& config, SessionStore& sessions, APIClient& api
     : config_(config),
       sessions_(sessions),
       api_(api),
+      push_(config, api),
       services_(config),
       init_(config, api, services_, [this] { login_.login(); }),
       login_(config, sessions, api, services_),
@@ -48,6 +50,9 @@ SDKManager::SDKManager(SDKConfig& config, SessionStore& sessions, APIClient& api
                                   std::function<void()> completion) {
         actions_.runActions(ServerActionHandler::noticesOfResponse(response), 0, completion);
     };
+    services_.push = &push_;
+    push_.setLinkOpener([this](const std::string& url) { links_.openLink(url); });
+    push_.setTerminator(&ServerActionHandler::endProcess);
 }
 
 SDKManager::~SDKManager() = default;

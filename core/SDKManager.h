@@ -20,6 +20,7 @@
 #include "core/interfaces/PayRequest.h"
 #include "core/interfaces/PurchaseFlowDelegate.h"
 #include "core/interfaces/RoleInfo.h"
+#include "core/push/PushMessageManager.h"
 #include "platform/runtime/Error.h"
 
 namespace sdk {
@@ -58,6 +59,7 @@ class SDKManager : public PanelScreenDelegate,
     PurchaseOutcomes& purchaseOutcomes() { return purchases_; }
     LinkOpener& links() { return links_; }
     PartnerFeatures& partnerFeatures() { return partners_; }
+    PushMessageManager& push() { return push_; }
 
     // Start and init.
 
@@ -162,6 +164,7 @@ class SDKManager : public PanelScreenDelegate,
     SDKConfig& config_;
     SessionStore& sessions_;
     APIClient& api_;
+    PushMessageManager push_;
     // Declared before the parts, which hold it.
     ManagerServices services_;
     InitController init_;

@@ -8,6 +8,7 @@
 #include "core/LinkOpener.h"
 #include "core/ManagerServices.h"
 #include "core/interfaces/AlertPresenter.h"
+#include "core/push/PushMessageManager.h"
 #include "foundation/config/ConfigEntry.h"
 #include "foundation/config/SDKConfig.h"
 #include "foundation/logging/SDKLogger.h"
@@ -153,7 +154,9 @@ void ServerActionHandler::showBindPhone(const NoticeModel& notice) {
 
 void ServerActionHandler::startPush(const NoticeModel& /*notice*/) {
     SDK_LOG(LogLevels::kDebug, SDKConfig::shared().strings().serverActionLogText5);
-    SDK_LOG(LogLevels::kInfo, SDKConfig::shared().strings().adapterNotFoundLogText);
+    if (services_.push != nullptr) {
+        services_.push->fetchConnectionInfo();
+    }
 }
 
 void ServerActionHandler::afterAlertDelay(std::function<void()> task) {

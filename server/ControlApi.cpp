@@ -19,7 +19,7 @@ nlohmann::json problem(int& status, int code, const std::string& message) {
 }  // namespace
 
 ControlApi::ControlApi(ServerContext& context, std::string token)
-    : context_(context), token_(std::move(token)) {}
+    : context_(context), token_(std::move(token)), publisher_(context.options) {}
 
 bool ControlApi::isLoopback(const std::string& address) {
     return address.rfind("127.", 0) == 0 || address == "::1" || address == "::ffff:127.0.0.1";
@@ -140,6 +140,10 @@ void ControlApi::registerIn(httplib::Server& server) {
     route(server, "POST", "push-connection",
           [this, objectOnly](const nlohmann::json& body, const httplib::Request&, int& status) {
               return objectOnly(body, status, [&] { context_.templates.patchPush(body); });
+          });
+    route(server, "POST", "push",
+          [this](const nlohmann::json& body, const httplib::Request&, int& status) {
+              return publishPush(body, status);
           });
     route(server, "POST", "faults",
           [this](const nlohmann::json& body, const httplib::Request&, int& status) {
@@ -279,6 +283,34 @@ nlohmann::json ControlApi::expireTokens(const nlohmann::json& body, int& status)
     Transaction transaction(context_.state.database);
     context_.state.users.expireTokens(user);
     transaction.commit();
+    return {{"ok", true}};
+}
+
+nlohmann::json ControlApi::publishPush(const nlohmann::json& body, int& status) {
+    if (!body.is_object()) {
+        return problem(status, 400, "the body must be a JSON object");
+    }
+    const auto& topic = body.value("topic", nlohmann::json());
+    if (!topic.is_string() || topic.get<std::string>().empty() ||
+        topic.get<std::string>().find_first_of("+#") != std::string::npos) {
+        return problem(status, 400, "\"topic\" must be a topic name without wildcards");
+    }
+    const auto& message = body.value("message", nlohmann::json());
+    const auto& payload = body.value("payload", nlohmann::json());
+    if (message.is_object() == payload.is_string()) {
+        return problem(status, 400,
+                       "give either \"message\" (a JSON object) or \"payload\" (a text)");
+    }
+    const auto& qos = body.value("qos", nlohmann::json(1));
+    if (!qos.is_number_integer() || qos.get<long>() < 0 || qos.get<long>() > 2) {
+        return problem(status, 400, "\"qos\" must be 0, 1 or 2");
+    }
+    const std::string text =
+        message.is_object() ? platform::BoundedJson::text(message) : payload.get<std::string>();
+    if (auto failure = publisher_.publish(topic.get<std::string>(), text, qos.get<int>())) {
+        return problem(status, 502, *failure);
+    }
+    ServerLog::line(std::string("push published to ") + topic.get<std::string>());
     return {{"ok", true}};
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "server/PushPublisher.h"
 #include "server/RequestIntake.h"
 #include "server/ServerContext.h"
 
@@ -22,6 +23,8 @@ namespace server {
 //   POST /_control/features                merge-patch its feature switches
 //   POST /_control/order-answer            merge-patch the order answer (channels, texts)
 //   POST /_control/push-connection         merge-patch the push connection data
+//   POST /_control/push                    {"topic", "message" (object) or "payload" (text),
+//                                          "qos"? (0..2, 1 by default)}: publish to the broker
 //   POST /_control/faults                  {"path", "kind", "count"?, ...} queue a fault
 //   GET  /_control/faults, DELETE          the queued faults; drop them all
 //   GET  /_control/received?path=P         requests received (all paths without P)
@@ -53,6 +56,7 @@ class ControlApi {
     nlohmann::json mintReceipt(const nlohmann::json& body, int& status);
     nlohmann::json setOrderStatus(const nlohmann::json& body, int& status);
     nlohmann::json expireTokens(const nlohmann::json& body, int& status);
+    nlohmann::json publishPush(const nlohmann::json& body, int& status);
 
     // Parses the body and runs the handler.
     void answer(const Handler& handler, const httplib::Request& request,
@@ -60,6 +64,7 @@ class ControlApi {
 
     ServerContext& context_;
     const std::string token_;
+    PushPublisher publisher_;
 };
 
 }  // namespace server

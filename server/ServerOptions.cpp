@@ -21,6 +21,7 @@ const char* ServerOptions::usage() {
     return "usage: publisher-server --config FILE --db FILE [--port N] [--timestamp-window "
            "SECONDS]\n"
            "                        [--token-lifetime SECONDS] [--mqtt-host HOST] [--mqtt-port N]\n"
+           "                        [--mqtt-user NAME] [--mqtt-password TEXT]\n"
            "Listens on 127.0.0.1; --port 0 (the default) takes a free port. Standard output gets\n"
            "\"control-token TOKEN\" (send it in X-Control-Token to /_control/) and then\n"
            "\"listening 127.0.0.1:PORT\" once connections are taken; the log goes to standard "
@@ -62,6 +63,10 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             options.config = value;
         } else if (name == "--mqtt-host") {
             options.mqttHost = value;
+        } else if (name == "--mqtt-user") {
+            options.mqttUser = value;
+        } else if (name == "--mqtt-password") {
+            options.mqttPassword = value;
         } else {
             error = "unknown option " + name;
             return std::nullopt;

@@ -16,6 +16,9 @@ struct ServerOptions {
     long tokenLifetimeSeconds = 30L * 24 * 3600;
     std::string mqttHost = "127.0.0.1";
     int mqttPort = 1883;
+    // The publisher's own broker account; anonymous when the user is empty.
+    std::string mqttUser;
+    std::string mqttPassword;
 
     // Nothing and a message in `error` when the arguments do not make a usable set.
     static std::optional<ServerOptions> parse(const std::vector<std::string>& arguments,

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "core/interfaces/InstalledInterface.h"
 
 namespace sdk {
@@ -18,6 +20,9 @@ class FloatingBallPresenter : public InstalledInterface<FloatingBallPresenter> {
     // With its default icon.
     virtual void show(TapHandler onTap) = 0;
     virtual void hide() = 0;
+    // Push data that drives the ball's red dot; kept while the ball is hidden and applied when
+    // it shows.
+    virtual void setBadgeInfo(const nlohmann::json& info) = 0;
 };
 
 }  // namespace sdk

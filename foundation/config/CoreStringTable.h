@@ -143,6 +143,26 @@ struct CoreStringTable : StringModel {
     std::optional<std::string> pushMessageDataKindKey;
     std::optional<std::string> pushOtherKind;
     std::optional<std::string> pushMessageDataValueKey;
+    // The alert button kinds that end the app and that open a link, and the keys of a button's
+    // action. The topic kind left out in the background is pushForegroundKind.
+    std::optional<std::string> pushExitValue;
+    std::optional<std::string> pushLinkButtonValue;
+    std::optional<std::string> pushButtonActionKey;
+    std::optional<std::string> pushButtonActionTypeKey;
+    std::optional<std::string> pushButtonActionURLKey;
+    // What the push channel ignores or cannot do, one line each.
+    std::optional<std::string> pushPayloadNotJsonLogText;
+    std::optional<std::string> pushPayloadNotObjectLogText;
+    std::optional<std::string> pushTopicIgnoredLogText;
+    std::optional<std::string> pushKeepAliveLogText;
+    std::optional<std::string> pushPortLogText;
+    std::optional<std::string> pushConnectionMissingLogText;
+    std::optional<std::string> pushFetchFailedLogText;
+    std::optional<std::string> pushButtonIgnoredLogText;
+    std::optional<std::string> pushTapOutOfRangeLogText;
+    std::optional<std::string> pushRepeatCapLogText;
+    std::optional<std::string> pushSessionProblemLogText;
+    std::optional<std::string> marqueeColourLogText;
 
     // Web bridge.
     std::optional<std::string> openModeKey;

@@ -53,6 +53,8 @@ struct UIStyleConfig : StringModel {
     double sideImageWidth{};
     double sideImageHeight{};
     double loadingBoxSize{};
+    // The most items one marquee push message may add.
+    double marqueeMaxRepeatCount{};
 
     // Panel buttons and keyboard.
     std::optional<std::string> backButtonTitle;
@@ -74,6 +76,9 @@ struct UIStyleConfig : StringModel {
     std::optional<std::string> badgeHideStatus;
     std::optional<std::string> badgeClearOnTapStatus;
     std::optional<std::string> badgeTapValueKey;
+    // Marquee colours for push messages whose own do not parse.
+    std::optional<std::string> marqueeDefaultTextColor;
+    std::optional<std::string> marqueeDefaultBackgroundColor;
 
     // Account created.
     std::optional<std::string> createdAccountKey;

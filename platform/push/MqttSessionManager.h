@@ -62,6 +62,8 @@ class MqttSessionManager {
     void disconnect();
 
     MqttSessionState state() const { return state_; }
+    // The connection data of the last connect().
+    const MqttConnectionData& data() const { return data_; }
     // The failure that put the manager in Error, until the next successful connect.
     const std::optional<Error>& lastError() const { return lastError_; }
 

@@ -111,6 +111,9 @@ struct RecordingBall : FloatingBallPresenter {
         onTap = std::move(handler);
     }
     void hide() override { journal.push_back("hide ball"); }
+    void setBadgeInfo(const nlohmann::json& info) override {
+        journal.push_back("ball badge " + info.dump());
+    }
 
     Journal& journal;
     TapHandler onTap;

@@ -267,6 +267,10 @@ void MosquittoBroker::kill() {
     pid_ = -1;
 }
 
+std::string MosquittoBroker::publisherPassword() {
+    return kPublisherPassword;
+}
+
 std::string MosquittoBroker::log() const {
     std::ifstream in(folder_->path() / "broker.log");
     std::stringstream text;

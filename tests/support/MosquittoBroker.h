@@ -47,6 +47,8 @@ class MosquittoBroker {
     // Chosen by the first start() and kept, so that clients can reconnect after a restart.
     int port() const { return port_; }
     std::string log() const;
+    // The password of kPublisher.
+    static std::string publisherPassword();
 
     // Connects as kPublisher, publishes and disconnects; returns once the broker has
     // acknowledged a QoS 1 or 2 message (or a QoS 0 one is sent). Throws std::runtime_error

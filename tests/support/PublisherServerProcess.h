@@ -40,6 +40,10 @@ class PublisherServerProcess {
     PublisherServerProcess(const PublisherServerProcess&) = delete;
     PublisherServerProcess& operator=(const PublisherServerProcess&) = delete;
 
+    // Further options for the next start().
+    void addArguments(const std::vector<std::string>& arguments) {
+        options_.arguments.insert(options_.arguments.end(), arguments.begin(), arguments.end());
+    }
     void start();
     // SIGTERM, then SIGKILL when it has not ended within ten seconds. Answers the exit status
     // as waitpid gives it (-1 when it was not running).
