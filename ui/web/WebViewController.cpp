@@ -1,6 +1,7 @@
 #include "ui/web/WebViewController.h"
 
 #include <chrono>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +19,12 @@ namespace sdk {
 namespace {
 
 constexpr double kMinimumFontSize = 18;
+
+// The web views of the screens that exist.
+std::set<platform::WebView*>& openWebViews() {
+    static std::set<platform::WebView*> views;
+    return views;
+}
 constexpr std::chrono::seconds kLoadTimeout{15};
 
 // Whether the URL's scheme begins with the SDK's own prefix.
@@ -38,6 +45,7 @@ WebViewController::WebViewController() = default;
 WebViewController::~WebViewController() {
     if (host_) {
         platform::WebView& view = host_->webView();
+        openWebViews().erase(&view);
         view.setDelegate(nullptr);
         view.removeAllUserScripts();
         const UIStyleConfig& style = ThemeFactory::style();
@@ -48,6 +56,11 @@ WebViewController::~WebViewController() {
 
 platform::WebView* WebViewController::webView() const {
     return host_ ? &host_->webView() : nullptr;
+}
+
+platform::WebView* WebViewController::openWebView(const platform::WebView* webView) {
+    const auto it = openWebViews().find(const_cast<platform::WebView*>(webView));
+    return it == openWebViews().end() ? nullptr : *it;
 }
 
 void WebViewController::viewDidLoad() {
@@ -66,6 +79,7 @@ void WebViewController::viewDidLoad() {
     platform::WebView& web = host_->webView();
     web.addUserScript({entryText(style.injectedUserScript), true});
     web.setDelegate(this);
+    openWebViews().insert(&web);
     view()->addSubview(host_);
     // The handlers belong to the web view; the guard drops a message that outlives the screen.
     const auto handler =

@@ -25,6 +25,8 @@ class WebViewController : public BasePanelViewController, public platform::WebVi
     void setUrlString(const std::string& url);
     // Null before the view loads.
     platform::WebView* webView() const;
+    // The web view when a web screen still shows it, else null: for answers that come late.
+    static platform::WebView* openWebView(const platform::WebView* webView);
 
     void viewDidLoad() override;
 

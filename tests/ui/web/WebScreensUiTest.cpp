@@ -33,30 +33,6 @@ platform::ScriptDialog dialog(platform::ScriptDialogType type, const std::string
     return {type, message, "x"};
 }
 
-void collectButtons(platform::ui::View& view, const std::string& title,
-                    std::vector<platform::ui::Button*>& out) {
-    if (auto* button = dynamic_cast<platform::ui::Button*>(&view);
-        button && button->title() == title && !button->isHidden()) {
-        out.push_back(button);
-    }
-    for (const auto& subview : view.subviews()) {
-        collectButtons(*subview, title, out);
-    }
-}
-
-// The shown button with that title, top window first.
-platform::ui::Button* shownButton(const std::string& title) {
-    const auto& windows = platform::ui::Screen::shared().windows();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        std::vector<platform::ui::Button*> buttons;
-        collectButtons(**it, title, buttons);
-        if (!buttons.empty()) {
-            return buttons.front();
-        }
-    }
-    return nullptr;
-}
-
 class WebScreensUiTest : public uitest::UiTest {
   protected:
     WebScreensUiTest() {
@@ -162,7 +138,7 @@ TEST_F(WebScreensUiTest, ConfirmAndPromptAnswerAtOnceAndAnAlertWaitsForItsButton
     driver.advance(std::chrono::milliseconds(300));
     EXPECT_FALSE(alert->answered);
     ASSERT_TRUE(uitest::shownLabel("Saved"));
-    const auto* ok = shownButton(entryText(ThemeFactory::texts().okButtonTitle));
+    const auto* ok = webtest::shownButton(entryText(ThemeFactory::texts().okButtonTitle));
     ASSERT_TRUE(ok);
     driver.tap(*ok);
     driver.advance(std::chrono::milliseconds(300));
@@ -171,10 +147,10 @@ TEST_F(WebScreensUiTest, ConfirmAndPromptAnswerAtOnceAndAnAlertWaitsForItsButton
 
 TEST_F(WebScreensUiTest, APageThatFailsToLoadCanStillBeClosed) {
     FakeWebView& page = open(ScreenType::webPage, kTrustedOrigin + "/missing");
-    EXPECT_FALSE(shownButton(entryText(style.closeButtonTitle)));
+    EXPECT_FALSE(webtest::shownButton(entryText(style.closeButtonTitle)));
     page.failLoading({kTrustedOrigin + "/missing", {"test", 1, "refused"}, true});
     driver.runUntilIdle();
-    EXPECT_TRUE(shownButton(entryText(style.closeButtonTitle)));
+    EXPECT_TRUE(webtest::shownButton(entryText(style.closeButtonTitle)));
 }
 
 TEST_F(WebScreensUiTest, PanelPagesTakeTheirSizeCappedByTheScreen) {

@@ -8,6 +8,8 @@
 
 #include "core/interfaces/PanelScreenDelegate.h"
 #include "core/interfaces/WebBridgeHost.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Screen.h"
 #include "platform/web/FakeWebView.h"
 #include "platform/web/WebViewFactory.h"
 #include "ui/ThemeFactory.h"
@@ -97,5 +99,29 @@ class FakeWebViews {
 
     std::vector<platform::FakeWebView*> made;
 };
+
+inline void collectButtons(platform::ui::View& view, const std::string& title,
+                           std::vector<platform::ui::Button*>& out) {
+    if (auto* button = dynamic_cast<platform::ui::Button*>(&view);
+        button && button->title() == title && !button->isHidden()) {
+        out.push_back(button);
+    }
+    for (const auto& subview : view.subviews()) {
+        collectButtons(*subview, title, out);
+    }
+}
+
+// The shown button with that title, top window first.
+inline platform::ui::Button* shownButton(const std::string& title) {
+    const auto& windows = platform::ui::Screen::shared().windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        std::vector<platform::ui::Button*> buttons;
+        collectButtons(**it, title, buttons);
+        if (!buttons.empty()) {
+            return buttons.front();
+        }
+    }
+    return nullptr;
+}
 
 }  // namespace sdk::webtest
