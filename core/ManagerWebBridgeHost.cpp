@@ -8,6 +8,7 @@
 #include "core/interfaces/PayRequest.h"
 #include "core/network/APIClient.h"
 #include "core/session/CommonParametersSource.h"
+#include "core/session/DeviceInfoSource.h"
 #include "core/session/SessionStore.h"
 #include "foundation/config/ConfigEntry.h"
 #include "foundation/config/ModelMapping.h"
@@ -54,6 +55,11 @@ void ManagerWebBridgeHost::requestAccountDeletion(DeletionCompletion completion)
 nlohmann::json ManagerWebBridgeHost::commonParameters() const {
     nlohmann::json parameters = toJson(CommonParametersSource::current());
     return parameters.is_object() ? parameters : nlohmann::json::object();
+}
+
+nlohmann::json ManagerWebBridgeHost::deviceInformation() const {
+    nlohmann::json information = toJson(DeviceInfoSource::current());
+    return information.is_object() ? information : nlohmann::json::object();
 }
 
 nlohmann::json ManagerWebBridgeHost::userValues() const {

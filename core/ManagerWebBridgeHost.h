@@ -21,6 +21,7 @@ class ManagerWebBridgeHost final : public WebBridgeHost {
     void payFromWebPage(const nlohmann::json& request) override;
     void requestAccountDeletion(DeletionCompletion completion) override;
     nlohmann::json commonParameters() const override;
+    nlohmann::json deviceInformation() const override;
     nlohmann::json userValues() const override;
     std::optional<std::string> token() const override;
     std::optional<std::string> portalURL() const override;

@@ -37,8 +37,9 @@ class WebBridgeHost : public InstalledInterface<WebBridgeHost> {
     virtual void payFromWebPage(const nlohmann::json& request) = 0;
     virtual void requestAccountDeletion(DeletionCompletion completion) = 0;
 
-    // The common request parameters as a dictionary.
+    // The common request parameters and the device information, as dictionaries.
     virtual nlohmann::json commonParameters() const = 0;
+    virtual nlohmann::json deviceInformation() const = 0;
     // The logged-in user's values under the bridge's keys; empty when nobody is logged in.
     virtual nlohmann::json userValues() const = 0;
     virtual std::optional<std::string> token() const = 0;

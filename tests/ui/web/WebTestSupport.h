@@ -35,6 +35,7 @@ struct RecordingBridgeHost : WebBridgeHost {
         completion(deletionError);
     }
     nlohmann::json commonParameters() const override { return common; }
+    nlohmann::json deviceInformation() const override { return device; }
     nlohmann::json userValues() const override { return user; }
     std::optional<std::string> token() const override { return sessionToken; }
     std::optional<std::string> portalURL() const override { return portal; }
@@ -56,7 +57,8 @@ struct RecordingBridgeHost : WebBridgeHost {
     std::weak_ptr<PanelScreenDelegate> delegate;
     std::optional<platform::Error> deletionError;
     std::optional<std::string> bindMessage;
-    nlohmann::json common = {{"app_id", "1001"}};
+    nlohmann::json common = {{"app_id", "1001"}, {"sdk_version", "3.2.1"}};
+    nlohmann::json device = {{"model", "desktop"}};
     nlohmann::json user = nlohmann::json::object();
     std::optional<std::string> sessionToken = "tok-1";
     std::optional<std::string> portal = kTrustedOrigin + "/portal";
