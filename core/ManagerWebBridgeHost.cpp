@@ -7,6 +7,7 @@
 #include "core/SDKManager.h"
 #include "core/interfaces/PayRequest.h"
 #include "core/network/APIClient.h"
+#include "core/network/CurlConnection.h"
 #include "core/session/CommonParametersSource.h"
 #include "core/session/DeviceInfoSource.h"
 #include "core/session/SessionStore.h"
@@ -17,6 +18,13 @@
 #include "foundation/logging/SDKLogger.h"
 
 namespace sdk {
+namespace {
+
+constexpr const char* kDocumentErrorDomain = "sdk.web.document";
+constexpr std::chrono::milliseconds kDocumentConnectTimeout{10000};
+constexpr std::chrono::milliseconds kDocumentTimeout{15000};
+
+}  // namespace
 
 ManagerWebBridgeHost::ManagerWebBridgeHost(SDKManager& manager, APIClient& api)
     : manager_(manager), api_(api) {}
@@ -112,6 +120,24 @@ std::vector<std::string> ManagerWebBridgeHost::trustedOrigins() const {
         }
     }
     return origins;
+}
+
+void ManagerWebBridgeHost::fetchDocument(const std::string& url, DocumentCompletion completion) {
+    using Outcome = std::variant<std::string, platform::Error>;
+    documents_.asyncThenMain<Outcome>(
+        [url]() -> Outcome {
+            CurlConnection connection({kDocumentConnectTimeout, kDocumentTimeout});
+            const HTTPExchange exchange = connection.perform({url, "GET", {}, {}});
+            if (exchange.resultCode != 0) {
+                return platform::Error{kDocumentErrorDomain, exchange.resultCode,
+                                       exchange.errorText};
+            }
+            if (exchange.status < 200 || exchange.status >= 300) {
+                return platform::Error{kDocumentErrorDomain, exchange.status, "HTTP status"};
+            }
+            return std::string(exchange.body.begin(), exchange.body.end());
+        },
+        std::move(completion));
 }
 
 void ManagerWebBridgeHost::partnerMissing(const std::string& entry) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/interfaces/WebBridgeHost.h"
+#include "platform/runtime/SerialQueue.h"
 
 namespace sdk {
 
@@ -26,6 +27,7 @@ class ManagerWebBridgeHost final : public WebBridgeHost {
     std::optional<std::string> token() const override;
     std::optional<std::string> portalURL() const override;
     std::vector<std::string> trustedOrigins() const override;
+    void fetchDocument(const std::string& url, DocumentCompletion completion) override;
     void facebookShareLink(const std::string& url) override;
     void facebookShareImageURL(const std::string& url) override;
     void openFacebookPage() override;
@@ -38,6 +40,8 @@ class ManagerWebBridgeHost final : public WebBridgeHost {
 
     SDKManager& manager_;
     APIClient& api_;
+    // Documents are fetched one at a time, off the main thread.
+    platform::SerialQueue documents_{"WebDocuments"};
 };
 
 }  // namespace sdk

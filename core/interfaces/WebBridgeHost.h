@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -15,14 +16,17 @@ namespace sdk {
 
 class PanelScreenDelegate;
 
-// What the web bridge asks of the core: the manager's entries, the session values a page may
-// read and the origins trusted with them; the core installs it. Main thread.
+// What the SDK's web pages and their bridge ask of the core: the manager's entries, the session
+// values a page may read, the origins trusted with them, and plain documents fetched by address;
+// the core installs it. Main thread.
 class WebBridgeHost : public InstalledInterface<WebBridgeHost> {
   public:
     // Nothing on success, else the error.
     using DeletionCompletion = std::function<void(const std::optional<platform::Error>& error)>;
     // Whether the account was bound, and the message to show when there is one.
     using BindCompletion = std::function<void(bool bound, const std::optional<std::string>&)>;
+    // The document's bytes, or why there are none.
+    using DocumentCompletion = std::function<void(std::variant<std::string, platform::Error>)>;
 
     virtual ~WebBridgeHost() = default;
 
@@ -47,6 +51,9 @@ class WebBridgeHost : public InstalledInterface<WebBridgeHost> {
     // "scheme://host[:port]" of every place the SDK's own pages come from: the configured server
     // hosts and the init answer's portal and document addresses.
     virtual std::vector<std::string> trustedOrigins() const = 0;
+
+    // Fetches the address with a plain GET; the completion runs later on the main thread.
+    virtual void fetchDocument(const std::string& url, DocumentCompletion completion) = 0;
 
     // Partner entries.
     virtual void facebookShareLink(const std::string& url) = 0;

@@ -40,6 +40,11 @@ struct RecordingBridgeHost : WebBridgeHost {
     std::optional<std::string> token() const override { return sessionToken; }
     std::optional<std::string> portalURL() const override { return portal; }
     std::vector<std::string> trustedOrigins() const override { return origins; }
+    // Held until the test answers it.
+    void fetchDocument(const std::string& url, DocumentCompletion completion) override {
+        journal.push_back("fetch " + url);
+        pendingFetches.emplace_back(url, std::move(completion));
+    }
     void facebookShareLink(const std::string& url) override {
         journal.push_back("share link " + url);
     }
@@ -54,6 +59,7 @@ struct RecordingBridgeHost : WebBridgeHost {
     void openFacebookFriendFinder() override { journal.push_back("friend finder"); }
 
     std::vector<std::string> journal;
+    std::vector<std::pair<std::string, DocumentCompletion>> pendingFetches;
     std::weak_ptr<PanelScreenDelegate> delegate;
     std::optional<platform::Error> deletionError;
     std::optional<std::string> bindMessage;
