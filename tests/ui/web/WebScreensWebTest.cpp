@@ -9,6 +9,7 @@
 #include "foundation/config/SDKConfig.h"
 #include "platform/runtime/MainLoop.h"
 #include "platform/web/GtkEnvironment.h"
+#include "tests/support/PublisherServerProcess.h"
 #include "tests/support/ScriptedHttpListener.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/web/WebTestSupport.h"
@@ -144,6 +145,28 @@ TEST_F(WebScreensWebTest, WindowOpenLoadsInPlace) {
     view.evaluateJavaScript("window.open('/second', '_blank'); 1");
     ASSERT_TRUE(waitFor([&] { return view.url() == trusted.url("/second") && !view.isLoading(); }));
     EXPECT_EQ(titleOf(view), "second");
+}
+
+TEST_F(WebScreensWebTest, ThePublishersUserCentreShowsTheUserItAskedTheBridgeFor) {
+    testsupport::PublisherServerProcess server;
+    server.start();
+    host->origins = {server.baseUrl()};
+    host->user = {{entryText(SDKConfig::shared().strings().jsUserNameKey), "<b>Zoe</b>"}};
+    platform::WebView& view = open(server.baseUrl() + "/web/portal");
+    std::optional<std::string> shown;
+    for (int attempt = 0; attempt < 100 && shown != "Signed in as <b>Zoe</b>"; ++attempt) {
+        MainLoop::shared().runUntil([] { return false; }, std::chrono::milliseconds(100));
+        std::optional<std::string> text;
+        view.evaluateJavaScript(
+            "document.getElementById('user').textContent",
+            [&](const platform::ScriptResult& result) {
+                text = result.value.is_string() ? result.value.get<std::string>() : "";
+            });
+        ASSERT_TRUE(waitFor([&] { return text.has_value(); }));
+        shown = text;
+    }
+    EXPECT_EQ(shown, "Signed in as <b>Zoe</b>");
+    EXPECT_EQ(delegate->actions.front(), "get_user_info \"" + scheme + "://get_user_info\"");
 }
 
 }  // namespace
