@@ -228,6 +228,8 @@ std::optional<Action> WebBridgeActionHandler::actionNamed(const std::string& nam
 bool WebBridgeActionHandler::mayRunFromOutside(Action action) {
     switch (action) {
         case Action::deleteAccount:
+        // Its link could be one of the SDK's own, which would then run with the SDK's rights.
+        case Action::openLink:
         case Action::cleanPendingPurchases:
         case Action::getUserInfo:
         case Action::requestAccountDeletion:

@@ -15,8 +15,9 @@ struct CoreStringTable;
 // The actions the SDK's web pages ask for, by the configured action names: the first name
 // equal to the action runs. Actions that answer the page need its web view; actions that read
 // a link's query need the link as their parameter. A URL the app was opened with from outside
-// may not log the player out of pending purchases, delete the account, pay, or read the token
-// or the user's information. Every value handed to a page is a JSON literal. Main thread.
+// may not log the player out of pending purchases, delete the account, pay, read the token or
+// the user's information, or open a link (which could be another of the SDK's). Every value handed
+// to a page is a JSON literal. Main thread.
 class WebBridgeActionHandler final : public WebBridgeHandler {
   public:
     enum class Action {

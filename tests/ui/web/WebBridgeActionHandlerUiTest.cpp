@@ -198,11 +198,16 @@ TEST_F(WebBridgeActionHandlerUiTest, TheFirstEqualNameWinsAndAnEmptyNameRunsNoth
 }
 
 TEST_F(WebBridgeActionHandlerUiTest, AURLFromOutsideTheAppRunsOnlyHarmlessActions) {
-    for (const char* action : {"clean_pending_purchases", "delete_account",
-                               "request_account_deletion", "pay", "get_token", "get_user_info"}) {
+    for (const char* action :
+         {"clean_pending_purchases", "delete_account", "request_account_deletion", "pay",
+          "get_token", "get_user_info", "open_link"}) {
         SCOPED_TRACE(action);
         host->journal.clear();
-        run(action, "{\"price\":\"1\"}", true, WebBridgeSource::outside);
+        const std::string parameters =
+            std::string(action) == "open_link"
+                ? link("open_link", "?url=" + scheme + "%3A%2F%2Fclean_pending_purchases")
+                : "{\"price\":\"1\"}";
+        run(action, parameters, true, WebBridgeSource::outside);
         EXPECT_TRUE(host->journal.empty());
         EXPECT_TRUE(page.evaluatedScripts().empty());
         EXPECT_FALSE(uitest::shownLabel(
