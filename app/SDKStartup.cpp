@@ -1,11 +1,13 @@
 #include "app/SDKStartup.h"
 
 #include "app/SDKInterfaceBridge.h"
+#include "core/ManagerWebBridgeHost.h"
 #include "core/SDKManager.h"
 #include "core/ServerAlert.h"
 #include "core/network/APIClient.h"
 #include "platform/store/RatingSheet.h"
 #include "platform/store/Store.h"
+#include "ui/web/WebLayer.h"
 
 namespace sdk {
 
@@ -30,6 +32,10 @@ void SDKStartup::start() {
         (void)sheetInstalled;
         store.reviewPrompt().requestReview();
     });
+    static const auto webHost =
+        std::make_shared<ManagerWebBridgeHost>(SDKManager::shared(), APIClient::shared());
+    WebBridgeHost::install(webHost);
+    WebLayer::install();
 }
 
 }  // namespace sdk

@@ -259,12 +259,11 @@ void AccountOperations::bindPhone(const std::string& phone, const std::string& c
         alertingFailure(config_.dialogTexts().alertTitle, completion, false));
 }
 
-void AccountOperations::handleWebViewAction(platform::web::WebView& webView,
-                                            const std::string& action,
+void AccountOperations::handleWebViewAction(platform::WebView& webView, const std::string& action,
                                             const nlohmann::json& parameters) {
     platform::assertMainThread();
     if (auto bridge = ManagerServices::webBridge()) {
-        bridge->handle(&webView, action, parameters);
+        bridge->handle(&webView, action, parameters, WebBridgeSource::page);
     }
 }
 

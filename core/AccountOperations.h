@@ -52,7 +52,7 @@ class AccountOperations {
                         Completion completion);
     void bindPhone(const std::string& phone, const std::string& code, const std::string& areaCode,
                    Completion completion);
-    static void handleWebViewAction(platform::web::WebView& webView, const std::string& action,
+    static void handleWebViewAction(platform::WebView& webView, const std::string& action,
                                     const nlohmann::json& parameters);
     void loginWithPhoneAccountModel(const PhoneAccountModel& model, const nlohmann::json& account);
 

@@ -14,7 +14,9 @@
 #include "foundation/config/ConfigFormat.h"
 #include "foundation/config/EmptyValue.h"
 #include "foundation/config/SDKConfig.h"
+#include "foundation/encoding/UrlParts.h"
 #include "foundation/logging/SDKLogger.h"
+#include "platform/device/URLOpener.h"
 #include "platform/runtime/JsonLookup.h"
 #include "platform/runtime/MainLoop.h"
 
@@ -38,34 +40,6 @@ std::string lowerCased(std::string text) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
-
-// The scheme of "scheme://host/path?query" and its host; both empty for text of another form.
-struct LinkParts {
-    std::string scheme;
-    std::string host;
-
-    static LinkParts of(const std::string& url) {
-        const auto colon = url.find(':');
-        if (colon == std::string::npos || colon == 0) {
-            return {};
-        }
-        const std::string scheme = url.substr(0, colon);
-        const bool valid = std::isalpha(static_cast<unsigned char>(scheme[0])) &&
-                           std::all_of(scheme.begin(), scheme.end(), [](unsigned char c) {
-                               return std::isalnum(c) || c == '+' || c == '-' || c == '.';
-                           });
-        if (!valid) {
-            return {};
-        }
-        std::string host;
-        if (url.compare(colon + 1, 2, "//") == 0) {
-            const auto start = colon + 3;
-            const auto end = url.find_first_of("/?#", start);
-            host = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        }
-        return {lowerCased(scheme), host};
-    }
-};
 
 }  // namespace
 
@@ -103,7 +77,8 @@ bool LinkOpener::handleOpenURL(const std::string& url, const nlohmann::json& opt
     }
     SDK_LOG(LogLevels::kInfo, config_.strings().initStepLogText3, logged);
     const std::string target = url.empty() ? entryText(firstContextURL(urlContexts)) : url;
-    if (handleSDKSchemeURL(target)) {
+    // A URL from outside the app runs only the bridge's harmless actions.
+    if (handleSDKSchemeURL(target, WebBridgeSource::outside)) {
         return true;
     }
     if (auto partners = ManagerServices::partners()) {
@@ -112,14 +87,14 @@ bool LinkOpener::handleOpenURL(const std::string& url, const nlohmann::json& opt
     return false;
 }
 
-bool LinkOpener::handleSDKSchemeURL(const std::string& url) const {
+bool LinkOpener::handleSDKSchemeURL(const std::string& url, WebBridgeSource source) const {
     const std::string prefix = lowerCased(entryText(config_.strings().sdkSchemePrefix));
-    const LinkParts parts = LinkParts::of(url);
-    if (prefix.empty() || parts.scheme.rfind(prefix, 0) != 0) {
+    const auto parts = UrlParts::parse(url);
+    if (prefix.empty() || !parts || parts->scheme.rfind(prefix, 0) != 0) {
         return false;
     }
     if (auto bridge = ManagerServices::webBridge()) {
-        bridge->handle(nullptr, parts.host, url);
+        bridge->handle(nullptr, parts->host, url, source);
     } else {
         SDK_LOG(LogLevels::kInfo, config_.strings().linkNotOpenedLogText, url);
     }
@@ -128,10 +103,10 @@ bool LinkOpener::handleSDKSchemeURL(const std::string& url) const {
 
 void LinkOpener::openLink(const std::string& url) const {
     platform::assertMainThread();
-    if (isEmptyText(url) || handleSDKSchemeURL(url)) {
+    if (isEmptyText(url) || handleSDKSchemeURL(url, WebBridgeSource::sdk)) {
         return;
     }
-    SDK_LOG(LogLevels::kInfo, config_.strings().linkNotOpenedLogText, url);
+    platform::MainLoop::shared().post([url] { platform::URLOpener::shared().open(url); });
 }
 
 void LinkOpener::showLinkPageWithParameter(const std::string& parameter) const {

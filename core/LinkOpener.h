@@ -4,6 +4,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/interfaces/WebBridgeHandler.h"
+
 namespace sdk {
 
 class SDKConfig;
@@ -23,14 +25,15 @@ class LinkOpener {
                             const nlohmann::json& connectionOptions);
     bool handleOpenURL(const std::string& url, const nlohmann::json& options,
                        const nlohmann::json& urlContexts) const;
-    // Links with the SDK's scheme go to the web bridge, others leave the app.
+    // Links with the SDK's scheme go to the web bridge, others leave the app through the system's
+    // URL opener.
     void openLink(const std::string& url) const;
     // Logged in only: the web portal's page for the parameter.
     void showLinkPageWithParameter(const std::string& parameter) const;
 
   private:
     // Hands a URL of the SDK's scheme to the web bridge; false for any other URL.
-    bool handleSDKSchemeURL(const std::string& url) const;
+    bool handleSDKSchemeURL(const std::string& url, WebBridgeSource source) const;
 
     SDKConfig& config_;
     const ManagerServices& services_;

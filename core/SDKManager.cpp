@@ -216,7 +216,7 @@ void SDKManager::bindPhone(const std::string& phone, const std::string& code,
     accounts_.bindPhone(phone, code, areaCode, std::move(completion));
 }
 
-void SDKManager::handleWebViewAction(platform::web::WebView& webView, const std::string& action,
+void SDKManager::handleWebViewAction(platform::WebView& webView, const std::string& action,
                                      const nlohmann::json& parameters) {
     AccountOperations::handleWebViewAction(webView, action, parameters);
 }

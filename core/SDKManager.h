@@ -124,7 +124,7 @@ class SDKManager : public PanelScreenDelegate,
                         Completion completion) override;
     void bindPhone(const std::string& phone, const std::string& code, const std::string& areaCode,
                    Completion completion) override;
-    void handleWebViewAction(platform::web::WebView& webView, const std::string& action,
+    void handleWebViewAction(platform::WebView& webView, const std::string& action,
                              const nlohmann::json& parameters) override;
     void accountChooserDidCancel() override {}
     void loginWithPhoneAccountModel(const PhoneAccountModel& model,

@@ -6,6 +6,7 @@
 #include "server/ConnectionGuard.h"
 #include "server/ControlApi.h"
 #include "server/PartnerEndpoints.h"
+#include "server/WebPages.h"
 
 namespace server {
 
@@ -23,6 +24,8 @@ class PublisherServer {
 
     PublisherServer(ApiRouter& router, ControlApi& control, PartnerEndpoints& partners,
                     const Replies& replies);
+    // Serves the SDK's web pages beside the API.
+    void servePages(const WebPages& pages) { pages.registerIn(http_); }
     // The bound port, or -1 when binding failed.
     int bind(int port);
     // Serves until stop(); false when it could not serve.

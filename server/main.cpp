@@ -59,11 +59,15 @@ int serve(const server::ServerOptions& options, const sigset_t& stopSignals) {
     server::ControlApi control(context, controlToken);
     server::PartnerEndpoints partners(context);
     server::PublisherServer http(router, control, partners, replies);
+    const server::WebPages pages(config);
+    http.servePages(pages);
     const int port = http.bind(options.port);
     if (port < 0) {
         server::ServerLog::line("cannot listen on 127.0.0.1:" + std::to_string(options.port));
         return 1;
     }
+    templates.patchInit(pages.initPatch(std::string("http://") + server::PublisherServer::kHost +
+                                        ":" + std::to_string(port)));
     std::printf("control-token %s\nlistening %s:%d\n", controlToken.c_str(),
                 server::PublisherServer::kHost, port);
     std::fflush(stdout);

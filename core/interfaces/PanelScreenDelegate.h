@@ -5,7 +5,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace platform::web {
+namespace platform {
 class WebView;
 }
 
@@ -76,7 +76,7 @@ class PanelScreenDelegate {
     // The completion gets true or false.
     virtual void bindPhone(const std::string& /*phone*/, const std::string& /*code*/,
                            const std::string& /*areaCode*/, Completion) {}
-    virtual void handleWebViewAction(platform::web::WebView&, const std::string& /*action*/,
+    virtual void handleWebViewAction(platform::WebView&, const std::string& /*action*/,
                                      const nlohmann::json& /*parameters*/) {}
     virtual void payWithChannel(const PayChannel&) {}
     virtual void cancelPayment() {}

@@ -328,6 +328,7 @@ const FieldTable<CoreStringTable>& CoreStringTable::fields() {
             {"verifyPurchaseLogText12", &CoreStringTable::verifyPurchaseLogText12},
             {"verifyPurchaseLogText13", &CoreStringTable::verifyPurchaseLogText13},
             {"webBridgeActionLogText", &CoreStringTable::webBridgeActionLogText},
+            {"outsideBridgeActionLogText", &CoreStringTable::outsideBridgeActionLogText},
             {"pushMessageLogText", &CoreStringTable::pushMessageLogText},
             {"alertNotShownLogText", &CoreStringTable::alertNotShownLogText},
             {"screenNotShownLogText", &CoreStringTable::screenNotShownLogText},

@@ -365,6 +365,7 @@ struct CoreStringTable : StringModel {
     std::optional<std::string> verifyPurchaseLogText12;
     std::optional<std::string> verifyPurchaseLogText13;
     std::optional<std::string> webBridgeActionLogText;
+    std::optional<std::string> outsideBridgeActionLogText;
     std::optional<std::string> pushMessageLogText;
     // Alerts, screens and links the build has no module for.
     std::optional<std::string> alertNotShownLogText;

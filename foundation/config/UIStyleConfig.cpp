@@ -99,6 +99,8 @@ const FieldTable<UIStyleConfig>& UIStyleConfig::fields() {
             {"contactURLFormat2", &UIStyleConfig::contactURLFormat2},
             {"sdkVersionLabelFormat", &UIStyleConfig::sdkVersionLabelFormat},
             {"jsonBrowserToastText", &UIStyleConfig::jsonBrowserToastText},
+            {"untrustedPageLogText", &UIStyleConfig::untrustedPageLogText},
+            {"webPageLoadRefusedLogText", &UIStyleConfig::webPageLoadRefusedLogText},
             {"infoPlistSectionTitle", &UIStyleConfig::infoPlistSectionTitle},
             {"initExtraInfoSectionTitle", &UIStyleConfig::initExtraInfoSectionTitle},
             {"commonParametersSectionTitle", &UIStyleConfig::commonParametersSectionTitle},

@@ -138,6 +138,9 @@ struct UIStyleConfig : StringModel {
 
     // Developer screens.
     std::optional<std::string> jsonBrowserToastText;
+    // What a web page outside the trusted origins tried: its address, then the action or link.
+    std::optional<std::string> untrustedPageLogText;
+    std::optional<std::string> webPageLoadRefusedLogText;
     std::optional<std::string> infoPlistSectionTitle;
     std::optional<std::string> initExtraInfoSectionTitle;
     std::optional<std::string> commonParametersSectionTitle;

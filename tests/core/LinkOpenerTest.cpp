@@ -8,6 +8,7 @@
 
 #include "core/SDKManager.h"
 #include "foundation/config/ConfigFormat.h"
+#include "platform/device/RecordingURLOpener.h"
 #include "tests/core/ManagerHarness.h"
 #include "tests/core/RecordingInterfaces.h"
 #include "tests/support/SharedBundle.h"
@@ -49,22 +50,31 @@ TEST_F(LinkOpenerTest, LinksOfTheSDKsSchemeGoToTheWebBridgeAndNoOtherLinkDoes) {
     struct Case {
         std::string link;
         std::vector<std::string> journal;
+        std::vector<std::string> opened;
     };
     const std::vector<Case> cases{
         {scheme + "://close?all=1",
-         {"web bridge close \"" + scheme + "://close?all=1\" without web view"}},
+         {"web bridge close \"" + scheme + "://close?all=1\" without web view"},
+         {}},
         {upper + "://open/page",
-         {"web bridge open \"" + upper + "://open/page\" without web view"}},
-        {"https://elsewhere/page", {}},
-        {"not a link", {}},
-        {"", {}},
+         {"web bridge open \"" + upper + "://open/page\" without web view"},
+         {}},
+        {"https://elsewhere/page", {}, {"https://elsewhere/page"}},
+        // The system's opener refuses what is not a link.
+        {"not a link", {}, {}},
+        {"", {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link);
+        auto opener = std::make_shared<platform::RecordingURLOpener>();
+        platform::URLOpener::install(opener);
         ui.journal.clear();
         links().openLink(c.link);
+        platform::MainLoop::shared().runUntilIdle();
         EXPECT_EQ(ui.journal, c.journal);
+        EXPECT_EQ(opener->openedURLs(), c.opened);
     }
+    platform::URLOpener::install(nullptr);
 }
 
 }  // namespace

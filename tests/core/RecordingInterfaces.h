@@ -169,10 +169,11 @@ struct RecordingPartners : PartnerServices {
 
 struct RecordingWebBridge : WebBridgeHandler {
     explicit RecordingWebBridge(Journal& journal) : journal(journal) {}
-    void handle(platform::web::WebView* webView, const std::string& action,
-                const nlohmann::json& parameters) override {
+    void handle(platform::WebView* webView, const std::string& action,
+                const nlohmann::json& parameters, WebBridgeSource source) override {
         journal.push_back("web bridge " + action + " " + parameters.dump() +
-                          (webView ? "" : " without web view"));
+                          (webView ? "" : " without web view") +
+                          (source == WebBridgeSource::outside ? " from outside" : ""));
     }
 
     Journal& journal;

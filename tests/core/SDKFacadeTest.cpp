@@ -104,11 +104,12 @@ TEST_F(SDKFacadeTest, EverythingElseStillWorksWhileTheSDKIsDisabled) {
     const auto& strings = config.strings();
     const json adData{{strings.rewardedAdUserIdKey.value_or(""), ""},
                       {strings.rewardedAdCustomDataKey.value_or(""), "chest"}};
-    EXPECT_EQ(ui.journal, (std::vector<std::string>{
-                              "partners launch {\"url\":\"game://start\"}",
-                              "web bridge close \"" + scheme + "://close?all=1\" without web view",
-                              "partners open https://elsewhere/page", "track appsFlyer level_up",
-                              "track firebase level_10", "rewarded ad " + adData.dump()}));
+    EXPECT_EQ(ui.journal,
+              (std::vector<std::string>{
+                  "partners launch {\"url\":\"game://start\"}",
+                  "web bridge close \"" + scheme + "://close?all=1\" without web view from outside",
+                  "partners open https://elsewhere/page", "track appsFlyer level_up",
+                  "track firebase level_10", "rewarded ad " + adData.dump()}));
 }
 
 TEST(CorvantisTest, TheTagClassNamesTheResourceBundleTheBuildLaysOut) {

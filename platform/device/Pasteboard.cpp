@@ -1,0 +1,10 @@
+#include "platform/device/Pasteboard.h"
+
+namespace platform {
+
+Pasteboard& Pasteboard::general() {
+    static Pasteboard pasteboard;
+    return pasteboard;
+}
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace sdk {
+
+// Registers the web screens with the screen router: the full-screen page (type 3) and the
+// panel's page (type 6).
+class WebScreens {
+  public:
+    WebScreens() = delete;
+
+    static void registerScreens();
+};
+
+}  // namespace sdk
