@@ -217,7 +217,9 @@ TEST_F(MqttSessionManagerIntegrationTest, UnknownHostFailsAndIsRetriedLater) {
 }
 
 TEST_F(MqttSessionManagerIntegrationTest, PortOutsideTheTcpRangeDoesNotConnect) {
-    const auto connectionsBefore = occurrences(broker.log(), "New connection from");
+    // Counted by client id: the broker also logs its own readiness probe, sometimes late.
+    const std::string connected = " as " + alice().clientId;
+    const auto connectionsBefore = occurrences(broker.log(), connected);
     for (const int port : {0, -1, 65536}) {
         SCOPED_TRACE(port);
         delegate.problems.clear();
@@ -231,7 +233,7 @@ TEST_F(MqttSessionManagerIntegrationTest, PortOutsideTheTcpRangeDoesNotConnect) 
         EXPECT_NE(manager->lastError()->message.find(std::to_string(port)), std::string::npos);
         EXPECT_EQ(delegate.problemsWithCode(MqttSessionError::invalidPort), 1u);
     }
-    EXPECT_EQ(occurrences(broker.log(), "New connection from"), connectionsBefore) << broker.log();
+    EXPECT_EQ(occurrences(broker.log(), connected), connectionsBefore) << broker.log();
 }
 
 TEST_F(MqttSessionManagerIntegrationTest, MessageArrivesWithTopicPayloadQosAndRetainFlag) {
