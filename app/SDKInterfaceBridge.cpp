@@ -7,6 +7,7 @@
 #include "ui/ScreenRouter.h"
 #include "ui/Toast.h"
 #include "ui/UIManager.h"
+#include "ui/account/AccountScreens.h"
 
 namespace sdk {
 namespace {
@@ -24,6 +25,7 @@ void SDKInterfaceBridge::install() {
     AlertPresenter::install(bridge);
     ScreenPresenter::install(bridge);
     FeedbackPresenter::install(bridge);
+    AccountScreens::registerWithRouter();
 }
 
 void SDKInterfaceBridge::showAlert(const std::string& title, const std::string& message) {

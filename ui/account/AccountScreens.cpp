@@ -1,0 +1,23 @@
+#include "ui/account/AccountScreens.h"
+
+#include "ui/ScreenRouter.h"
+#include "ui/account/LoginHomeViewController.h"
+#include "ui/account/PasswordViewControllers.h"
+
+namespace sdk {
+
+namespace {
+
+template <class Screen>
+void registerScreen(ScreenType type) {
+    ScreenRouter::registerScreen(type, [] { return std::make_shared<Screen>(); });
+}
+
+}  // namespace
+
+void AccountScreens::registerWithRouter() {
+    registerScreen<LoginHomeViewController>(ScreenType::loginHome);
+    registerScreen<ChangePasswordViewController>(ScreenType::changePassword);
+}
+
+}  // namespace sdk

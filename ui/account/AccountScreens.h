@@ -1,0 +1,14 @@
+#pragma once
+
+namespace sdk {
+
+// Registers the account screens with the screen router under their screen types, so that the
+// core opens them by type.
+class AccountScreens {
+  public:
+    AccountScreens() = delete;
+
+    static void registerWithRouter();
+};
+
+}  // namespace sdk
