@@ -1,8 +1,10 @@
 #include "ui/account/AccountScreens.h"
 
 #include "ui/ScreenRouter.h"
+#include "ui/account/AccountChooserViewController.h"
 #include "ui/account/LoginHomeViewController.h"
 #include "ui/account/PasswordViewControllers.h"
+#include "ui/account/SavedAccountsViewController.h"
 
 namespace sdk {
 
@@ -17,7 +19,9 @@ void registerScreen(ScreenType type) {
 
 void AccountScreens::registerWithRouter() {
     registerScreen<LoginHomeViewController>(ScreenType::loginHome);
+    registerScreen<SavedAccountsViewController>(ScreenType::savedAccounts);
     registerScreen<ChangePasswordViewController>(ScreenType::changePassword);
+    registerScreen<AccountChooserViewController>(ScreenType::accountChooser);
 }
 
 }  // namespace sdk
