@@ -26,6 +26,7 @@ void SDKInterfaceBridge::install() {
     ScreenPresenter::install(bridge);
     FeedbackPresenter::install(bridge);
     AccountScreens::registerWithRouter();
+    AccountScreens::installPhotoLibraryPrompt();
 }
 
 void SDKInterfaceBridge::showAlert(const std::string& title, const std::string& message) {

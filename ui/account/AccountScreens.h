@@ -9,6 +9,8 @@ class AccountScreens {
     AccountScreens() = delete;
 
     static void registerWithRouter();
+    // Asks for the photo library in a two-button alert: the first refuses, the second allows.
+    static void installPhotoLibraryPrompt();
 };
 
 }  // namespace sdk
