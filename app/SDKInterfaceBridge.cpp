@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/SessionThemeDataSource.h"
 #include "ui/AlertView.h"
 #include "ui/LoadingHUD.h"
 #include "ui/ScreenRouter.h"
@@ -27,6 +28,7 @@ void SDKInterfaceBridge::install() {
     FeedbackPresenter::install(bridge);
     AccountScreens::registerWithRouter();
     AccountScreens::installPhotoLibraryPrompt();
+    SessionThemeDataSource::install();
 }
 
 void SDKInterfaceBridge::showAlert(const std::string& title, const std::string& message) {
