@@ -9,8 +9,10 @@
 #include "app/SDKInterfaceBridge.h"
 #include "foundation/config/ConfigEntry.h"
 #include "foundation/encoding/Digest.h"
+#include "foundation/logging/SDKLogger.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/core/LoginServerFixture.h"
+#include "tests/support/RecordingLogDestination.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/ThemeFactory.h"
@@ -29,6 +31,7 @@ using namespace std::chrono_literals;
 class AccountScreensIntegrationTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        SDKLogger::shared().addDestination(log);
         server.start();
         server.patchFeatures({{feature("autoGuestLogin"), false}});
         harness = std::make_unique<ManagerHarness>(std::vector{server.baseUrl()});
@@ -43,6 +46,7 @@ class AccountScreensIntegrationTest : public ::testing::Test {
         driver.runUntilIdle();
         SDKConfig::shared().setHidesCloseButton(true);
         harness.reset();
+        SDKLogger::shared().removeDestination(log);
         platform::MainLoop::shared().runUntilIdle();
     }
 
@@ -108,6 +112,8 @@ class AccountScreensIntegrationTest : public ::testing::Test {
     bool loggedIn() const { return SDKConfig::shared().loginState() == LoginState::loggedIn; }
 
     testsupport::ScopedEnvironment locale{"LC_ALL", "en_US.UTF-8"};
+    std::shared_ptr<testsupport::RecordingLogDestination> log =
+        LogDestination::make<testsupport::RecordingLogDestination>();
     platform::ui::HeadlessDriver driver{platform::ui::DeviceProfile::notchedPhone()};
     uitest::GameWindow game;
     testsupport::PublisherServerProcess server;
@@ -161,6 +167,16 @@ TEST_F(AccountScreensIntegrationTest, RegisteringThenLoggingInWithTheNewAccount)
     driver.tap(login->submitButton());
     ASSERT_TRUE(wait([this] { return loggedIn(); })) << server.log();
     EXPECT_EQ(harness->sessions().currentUser()->accountName, "skyharbor7");
+
+    std::size_t lines = 0;
+    for (sdk::LogLevel level : {LogLevels::kError, LogLevels::kWarning, LogLevels::kDebug,
+                                LogLevels::kVerbose, LogLevels::kInfo}) {
+        for (const std::string& message : log->messagesAt(level)) {
+            ++lines;
+            EXPECT_EQ(message.find("secret99"), std::string::npos) << message;
+        }
+    }
+    EXPECT_GT(lines, 0u) << "the logins were logged";
 }
 
 TEST_F(AccountScreensIntegrationTest, APhoneOfSeveralAccountsEndsOnTheChooserNotLoggedIn) {
