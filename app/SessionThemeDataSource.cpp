@@ -32,13 +32,16 @@ double secondsOf(const std::optional<std::string>& text) {
 
 }  // namespace
 
-// Shared with the worker's tasks, so that a source dropped while a picture loads is not reached.
+// The worker's tasks hold only the connection; they reach the rest through a weak reference,
+// so that a source dropped while a picture loads is neither reached nor ended on the worker.
 struct SessionThemeDataSource::Loading {
-    platform::SerialQueue queue{"ThemeImages"};
-    CurlConnection connection{{std::chrono::seconds(10), std::chrono::seconds(30)}};
+    std::shared_ptr<CurlConnection> connection = std::make_shared<CurlConnection>(
+        CurlConnection::Limits{std::chrono::seconds(10), std::chrono::seconds(30)});
     // Main thread only.
     std::map<std::string, std::shared_ptr<const Image>> cache;
     std::map<std::string, std::vector<ImageCompletion>> waiting;
+    // Last, so that it is ended (finishing its tasks) first.
+    platform::SerialQueue queue{"ThemeImages"};
 };
 
 SessionThemeDataSource::SessionThemeDataSource() : loading_(std::make_shared<Loading>()) {}
@@ -87,12 +90,8 @@ void SessionThemeDataSource::loadImage(const std::string& url, ImageCompletion c
         return;  // already on its way
     }
     std::weak_ptr<Loading> weakLoading = loading_;
-    loading.queue.async([weakLoading, url] {
-        auto worker = weakLoading.lock();
-        if (!worker) {
-            return;
-        }
-        HTTPExchange exchange = worker->connection.perform({url, "GET", {}, {}});
+    loading.queue.async([weakLoading, connection = loading.connection, url] {
+        HTTPExchange exchange = connection->perform({url, "GET", {}, {}});
         std::shared_ptr<const Image> image;
         if (exchange.resultCode != 0 || exchange.status != 200) {
             SDK_LOG(LogLevels::kDebug, "Picture %@ not loaded: %@ %ld", url, exchange.errorText,
