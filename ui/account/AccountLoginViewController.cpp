@@ -57,8 +57,8 @@ void AccountLoginViewController::viewDidLoad() {
     const auto& panel = view();
     const UITexts& texts = ThemeFactory::texts();
     if (!ThemeFactory::isRegistrationHidden()) {
-        registerButton_ =
-            ThemeFactory::textButtonWithTitle(" " + entryText(texts.loginMethodId3) + " ");
+        registerButton_ = ThemeFactory::textButtonWithTitle(
+            std::string(" ").append(entryText(texts.loginMethodId3)).append(" "));
         registerButton_->onTap(
             [this] { pushScreen(std::make_shared<AccountRegisterViewController>()); });
         panel->addSubview(registerButton_);
