@@ -153,7 +153,7 @@ void SavedAccountsViewController::viewDidLoad() {
     list_->setBorder(0.3, ThemeFactory::mainColor());
     list_->setCornerRadius(2);
     list_->setRowHeight(s.savedAccountRowHeight);
-    list_->setDeleteConfirmationTitle("Delete");
+    list_->setDeleteConfirmationTitle(entryText(texts.deleteSavedAccountTitle));
     platform::ui::TableView::DataSource source;
     source.numberOfRows = [this](int) { return static_cast<int>(shownRows().size()); };
     source.cellForRow = [this](platform::ui::TableView& table, IndexPath path) {

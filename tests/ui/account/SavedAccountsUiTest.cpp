@@ -138,6 +138,7 @@ TEST_F(SavedAccountsUiTest, DeletingKeepsTheListOpenAndTheLastDeletionLeavesNoth
         driver.drag({rect.maxX() - 10, rect.midY()}, {rect.x() + 40, rect.midY()});
         settle();
         ASSERT_TRUE(screen->listView().swipedRow().has_value());
+        EXPECT_EQ(first->deleteButton().currentTitle(), entryText(texts().deleteSavedAccountTitle));
         driver.tap(first->deleteButton());
         settle();
         ASSERT_EQ(delegate->names().back(), "removeSavedAccount");
