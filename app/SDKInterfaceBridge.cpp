@@ -2,11 +2,13 @@
 
 #include <utility>
 
+#include "app/SessionThemeDataSource.h"
 #include "ui/AlertView.h"
 #include "ui/LoadingHUD.h"
 #include "ui/ScreenRouter.h"
 #include "ui/Toast.h"
 #include "ui/UIManager.h"
+#include "ui/account/AccountScreens.h"
 #include "ui/ball/FloatingBallView.h"
 #include "ui/marquee/PushMarqueePresenter.h"
 
@@ -28,6 +30,9 @@ void SDKInterfaceBridge::install() {
     FeedbackPresenter::install(bridge);
     FloatingBallPresenter::install(FloatingBallView::shared());
     MarqueePresenter::install(PushMarqueePresenter::shared());
+    AccountScreens::registerWithRouter();
+    AccountScreens::installPhotoLibraryPrompt();
+    SessionThemeDataSource::install();
 }
 
 void SDKInterfaceBridge::showAlert(const std::string& title, const std::string& message) {

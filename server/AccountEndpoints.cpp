@@ -10,6 +10,16 @@
 namespace server {
 namespace {
 
+// The SDK's phone screens send the number with its dial code in front ("+15550100" with "+1");
+// both that and the local digits alone name the same phone.
+std::string withoutDialCode(std::string phone, const std::string& areaCode) {
+    if (!areaCode.empty() && phone.size() > areaCode.size() &&
+        phone.compare(0, areaCode.size(), areaCode) == 0) {
+        phone.erase(0, areaCode.size());
+    }
+    return phone;
+}
+
 bool allDigits(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -228,7 +238,8 @@ std::optional<nlohmann::json> AccountEndpoints::phoneProblem(const std::string& 
 }
 
 nlohmann::json AccountEndpoints::sendSmsCode(ApiCall& call) {
-    const std::string phone = call.text(key("phoneKey"));
+    const std::string phone =
+        withoutDialCode(call.text(key("phoneKey")), call.text(key("areaCodeKey")));
     const std::string areaCode = call.text(key("areaCodeKey"));
     const std::string type = call.text(key("smsTypeKey"));
     if (auto problem = phoneProblem(areaCode, phone)) {
@@ -248,7 +259,8 @@ nlohmann::json AccountEndpoints::sendSmsCode(ApiCall& call) {
 }
 
 nlohmann::json AccountEndpoints::phoneLogin(ApiCall& call) {
-    const std::string phone = call.text(key("phoneKey"));
+    const std::string phone =
+        withoutDialCode(call.text(key("phoneKey")), call.text(key("areaCodeKey")));
     const std::string areaCode = call.text(key("areaCodeKey"));
     const std::string type = key("smsCodeTypePhoneLogin");
     auto& codes = context_.state.smsCodes;
@@ -290,7 +302,8 @@ nlohmann::json AccountEndpoints::phoneLogin(ApiCall& call) {
 }
 
 nlohmann::json AccountEndpoints::resetPassword(ApiCall& call) {
-    const std::string phone = call.text(key("phoneKey"));
+    const std::string phone =
+        withoutDialCode(call.text(key("phoneKey")), call.text(key("areaCodeKey")));
     const std::string areaCode = call.text(key("areaCodeKey"));
     const std::string password = call.text(key("newPasswordKey"));
     const std::string type = key("smsCodeTypeResetPassword");
@@ -335,7 +348,8 @@ nlohmann::json AccountEndpoints::changePassword(ApiCall& call) {
 }
 
 nlohmann::json AccountEndpoints::bindPhone(ApiCall& call) {
-    const std::string phone = call.text(key("phoneKey"));
+    const std::string phone =
+        withoutDialCode(call.text(key("phoneKey")), call.text(key("areaCodeKey")));
     const std::string areaCode = call.text(key("areaCodeKey"));
     const std::string type = key("smsCodeTypeBindPhone");
     auto& codes = context_.state.smsCodes;

@@ -1,6 +1,7 @@
 #include "foundation/config/FeatureSwitches.h"
 
 #include "foundation/config/ConfigEntry.h"
+#include "foundation/config/ModelMapping.h"
 #include "foundation/config/SDKConfig.h"
 
 namespace sdk {
@@ -20,8 +21,13 @@ const std::vector<LoginMethod>& FeatureSwitches::loginMethods() const {
             if (!settings.is_object()) {
                 continue;
             }
+            // The server writes the flag as true, 1, "1" or "true": read as a boolean.
             const auto enabled = settings.find(enabledKey.get<std::string>());
-            if (enabled == settings.end() || !enabled->is_boolean() || !enabled->get<bool>()) {
+            bool on = false;
+            if (enabled != settings.end()) {
+                detail::readBool(on, *enabled);
+            }
+            if (!on) {
                 continue;
             }
             nlohmann::json entry = settings;

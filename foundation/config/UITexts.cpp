@@ -29,6 +29,7 @@ const FieldTable<UITexts>& UITexts::fields() {
             {"loginMethodId3", &UITexts::loginMethodId3},
             {"phoneLoginButtonTitle", &UITexts::phoneLoginButtonTitle},
             {"otherAccountButtonTitle", &UITexts::otherAccountButtonTitle},
+            {"deleteSavedAccountTitle", &UITexts::deleteSavedAccountTitle},
             {"accountChooserTitle", &UITexts::accountChooserTitle},
             {"lastLoginTime", &UITexts::lastLoginTime},
             {"justNowText", &UITexts::justNowText},

@@ -45,6 +45,8 @@ struct UITexts : UITextsBase {
     std::optional<std::string> loginMethodId3;
     std::optional<std::string> phoneLoginButtonTitle;
     std::optional<std::string> otherAccountButtonTitle;
+    // The button a swipe uncovers on a saved account.
+    std::optional<std::string> deleteSavedAccountTitle;
     std::optional<std::string> accountChooserTitle;
 
     // Last-login line of a saved account.

@@ -60,6 +60,17 @@ std::size_t Utf8::length(std::string_view text) {
     return count;
 }
 
+std::size_t Utf8::utf16Length(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (!isContinuation(byte)) {
+            count += byte >= 0xF0 ? 2 : 1;  // four-byte forms are surrogate pairs
+        }
+    }
+    return count;
+}
+
 std::string_view Utf8::prefix(std::string_view text, std::size_t count) {
     std::size_t seen = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {

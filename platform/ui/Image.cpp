@@ -206,14 +206,40 @@ void Image::draw(cairo_t* cr, const Rect& rect, std::optional<Color> tint) const
     cairo_pattern_destroy(mask);
 }
 
-bool Image::writePng(const std::string& path, Error* error) const {
-    int w = std::max(1, static_cast<int>(std::ceil(size_.width * scale_)));
-    int h = std::max(1, static_cast<int>(std::ceil(size_.height * scale_)));
+namespace {
+
+cairo_surface_t* rasterOf(const Image& image) {
+    int w = std::max(1, static_cast<int>(std::ceil(image.size().width * image.scale())));
+    int h = std::max(1, static_cast<int>(std::ceil(image.size().height * image.scale())));
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, scale_, scale_);
-    draw(cr, {Point{}, size_});
+    cairo_scale(cr, image.scale(), image.scale());
+    image.draw(cr, {Point{}, image.size()});
     cairo_destroy(cr);
+    return surface;
+}
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+std::optional<std::string> Image::pngBytes(Error* error) const {
+    cairo_surface_t* surface = rasterOf(*this);
+    std::string bytes;
+    cairo_status_t status = cairo_surface_write_to_png_stream(surface, appendBytes, &bytes);
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        setError(error, 5, std::string("cannot encode PNG: ") + cairo_status_to_string(status));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool Image::writePng(const std::string& path, Error* error) const {
+    cairo_surface_t* surface = rasterOf(*this);
     cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) {

@@ -46,6 +46,8 @@ class Image {
     // filled with `tint` (black when none is given).
     void draw(cairo_t* cr, const Rect& rect, std::optional<Color> tint = {}) const;
 
+    // The picture at its own scale as PNG bytes.
+    std::optional<std::string> pngBytes(Error* error = nullptr) const;
     // Writes the picture at its own scale.
     bool writePng(const std::string& path, Error* error = nullptr) const;
 

@@ -64,6 +64,13 @@ TEST(InitResponseModelsTest, LoginMethodsKeepEnabledEntriesAndAreBuiltOnce) {
         {"facebook", {{enabled, "true"}}},
         {"vk", "not an object"},
         {"email", {{enabled, true}}},
+        {"one", {{enabled, 1}}},
+        {"oneText", {{enabled, "1"}}},
+        {"zero", {{enabled, 0}}},
+        {"zeroText", {{enabled, "0"}}},
+        {"falseText", {{enabled, "false"}}},
+        {"nullFlag", {{enabled, nullptr}}},
+        {"listFlag", {{enabled, json::array({true})}}},
     };
     const auto& methods = switches.loginMethods();
     std::vector<std::string> names;
@@ -72,10 +79,10 @@ TEST(InitResponseModelsTest, LoginMethodsKeepEnabledEntriesAndAreBuiltOnce) {
         EXPECT_TRUE(method.enabled);
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"email", "phone"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"email", "facebook", "one", "oneText", "phone"}));
 
     switches.loginMethodSettings = json::object();
-    EXPECT_EQ(switches.loginMethods().size(), 2u) << "a later change does not rebuild the list";
+    EXPECT_EQ(switches.loginMethods().size(), 5u) << "a later change does not rebuild the list";
 
     const auto mapped = modelFromJson<FeatureSwitches>(
         json{{strings().featureSwitchesKeyMap["autoGuestLogin"].get<std::string>(), true}});

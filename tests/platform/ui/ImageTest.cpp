@@ -61,6 +61,18 @@ TEST(ImageTest, LoadsPngWithScaleFromItsNameAndSvgFromBytes) {
     EXPECT_EQ(pixelOf(*svg, {5, 5}), 0xff00ff00u);
 }
 
+TEST(ImageTest, PngBytesDecodeToTheSamePicture) {
+    auto blue = Image::solidColor(Color::rgba(0, 0, 1), {5, 3});
+    Error error;
+    const std::optional<std::string> bytes = blue->pngBytes(&error);
+    ASSERT_TRUE(bytes) << error.message;
+    EXPECT_EQ(bytes->substr(1, 3), "PNG");
+    auto decoded = Image::fromBytes(*bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->size(), Size(5, 3));
+    EXPECT_EQ(pixelOf(*decoded, {2, 1}), 0xff0000ffu);
+}
+
 TEST(ImageTest, TemplateImagesTakeTheTint) {
     auto shape = Image::solidColor(Color::rgba(1, 0, 0), {10, 10});
     EXPECT_EQ(pixelOf(*shape, {5, 5}, Color::rgba(0, 0, 1)), 0xffff0000u);  // not a template
