@@ -48,6 +48,7 @@ bool hasText(const std::optional<std::string>& text) {
 struct APIClient::InitSequence {
     Success success;
     Failure failure;
+    std::function<void()> roundFailed;
     std::size_t failedInPass = 0;
     std::chrono::milliseconds nextPassDelay = kFirstInitRoundDelay;
 };
@@ -95,8 +96,9 @@ void APIClient::post(std::string_view pathEntry, nlohmann::json params, Success 
 
 // Init.
 
-void APIClient::requestInit(Success success, Failure failure) {
-    sendInit(std::make_shared<InitSequence>(InitSequence{std::move(success), std::move(failure)}));
+void APIClient::requestInit(Success success, Failure failure, std::function<void()> roundFailed) {
+    sendInit(std::make_shared<InitSequence>(
+        InitSequence{std::move(success), std::move(failure), std::move(roundFailed)}));
 }
 
 void APIClient::sendInit(std::shared_ptr<InitSequence> sequence) {
@@ -132,6 +134,9 @@ void APIClient::sendInit(std::shared_ptr<InitSequence> sequence) {
             const auto delay = sequence->nextPassDelay;
             sequence->nextPassDelay = std::min(delay * 2, kMaxInitRoundDelay);
             ++waitingInitRounds_;
+            if (sequence->roundFailed) {
+                sequence->roundFailed();
+            }
             platform::MainLoop::shared().postAfter(delay, [this, sequence, alive] {
                 if (!alive.expired()) {
                     --waitingInitRounds_;

@@ -4,6 +4,7 @@
 
 #include "foundation/config/ConfigEntry.h"
 #include "foundation/config/SDKConfig.h"
+#include "foundation/logging/SDKLogger.h"
 #include "platform/runtime/UserDefaults.h"
 
 namespace sdk {
@@ -41,10 +42,11 @@ SessionStore& SessionStore::shared() {
 SessionStore::SessionStore(platform::UserDefaults& defaults) : defaults_(defaults) {}
 
 std::optional<UserAccount> SessionStore::currentUser() {
-    if (!current_) {
+    if (!currentKnown_) {
         if (auto stored = defaults_.getJson(entryText(strings().currentUserDefaultsKey))) {
             current_ = modelFromJson<UserAccount>(*stored);
         }
+        currentKnown_ = true;
     }
     return current_;
 }
@@ -52,16 +54,34 @@ std::optional<UserAccount> SessionStore::currentUser() {
 void SessionStore::saveCurrentUser(const UserAccount& user) {
     current_ = user;
     current_->isNewUser = false;
-    defaults_.setJson(entryText(strings().currentUserDefaultsKey), storedForm(user));
+    currentKnown_ = true;
+    noteWrite(defaults_.setJson(entryText(strings().currentUserDefaultsKey), storedForm(user)));
 }
 
 void SessionStore::clearCurrentUser() {
     current_.reset();
-    defaults_.remove(entryText(strings().currentUserDefaultsKey));
+    currentKnown_ = true;
+    noteWrite(defaults_.remove(entryText(strings().currentUserDefaultsKey)));
+}
+
+void SessionStore::noteWrite(bool written) {
+    if (written || writeFailureLogged_) {
+        return;
+    }
+    writeFailureLogged_ = true;
+    // At the console's level, so a developer sees it on the terminal as well.
+    SDK_LOG(LogLevels::kInfo, strings().sessionNotStoredLogText, defaults_.file().string());
+}
+
+std::optional<nlohmann::json> SessionStore::currentStoredForm() const {
+    if (currentKnown_) {
+        return current_ ? std::optional(storedForm(*current_)) : std::nullopt;
+    }
+    return defaults_.getJson(entryText(strings().currentUserDefaultsKey));
 }
 
 std::optional<nlohmann::json> SessionStore::loginCallbackPayload() const {
-    const auto stored = defaults_.getJson(entryText(strings().currentUserDefaultsKey));
+    const auto stored = currentStoredForm();
     if (!stored || !stored->is_object()) {
         return std::nullopt;
     }
@@ -81,7 +101,9 @@ nlohmann::json SessionStore::savedList() const {
 }
 
 bool SessionStore::writeSavedList(const nlohmann::json& list) {
-    return defaults_.setJson(entryText(strings().savedAccountsDefaultsKey), list);
+    const bool written = defaults_.setJson(entryText(strings().savedAccountsDefaultsKey), list);
+    noteWrite(written);
+    return written;
 }
 
 bool SessionStore::upsertSavedAccount(const UserAccount& user) {

@@ -16,7 +16,9 @@ namespace sdk {
 
 // Keeps the logged-in user in memory and in the user defaults, the list of saved accounts the
 // saved-accounts screen offers, and the three-entry login payload the game receives. Stored
-// users never carry the new-user flag. Main thread.
+// users never carry the new-user flag. Once the user is read, saved or cleared, memory is what
+// counts: when the defaults cannot be written, the session lasts for the run (the first failed
+// write is logged with the file's path). Main thread.
 class SessionStore {
   public:
     // On the app's standard user defaults.
@@ -30,8 +32,8 @@ class SessionStore {
     std::optional<UserAccount> currentUser();
     void saveCurrentUser(const UserAccount& user);
     void clearCurrentUser();
-    // The stored user's id, name and token under the configured keys (entries without a value
-    // left out); nothing when no user is stored.
+    // The current user's id, name and token under the configured keys (entries without a value
+    // left out); nothing without a user.
     std::optional<nlohmann::json> loginCallbackPayload() const;
 
     // Replaces the saved account with the same user id, or appends the user; refuses a user
@@ -48,9 +50,16 @@ class SessionStore {
   private:
     nlohmann::json savedList() const;
     bool writeSavedList(const nlohmann::json& list);
+    // Logs the first failed write of the store.
+    void noteWrite(bool written);
+    // The current user as stored, or nothing.
+    std::optional<nlohmann::json> currentStoredForm() const;
 
     platform::UserDefaults& defaults_;
     std::optional<UserAccount> current_;
+    // current_ is the truth (also when empty) rather than the defaults.
+    bool currentKnown_ = false;
+    bool writeFailureLogged_ = false;
 };
 
 }  // namespace sdk

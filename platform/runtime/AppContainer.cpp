@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 namespace platform {
@@ -23,6 +25,17 @@ fs::path dataHome() {
         return configured;
     }
     return homeFolder() / ".local" / "share";
+}
+
+// Once per folder: the accessors run at every use.
+void reportUnusableFolder(const fs::path& path, const std::error_code& error) {
+    static std::mutex mutex;
+    static std::set<fs::path> reported;
+    std::lock_guard lock(mutex);
+    if (reported.insert(path).second) {
+        std::cerr << "AppContainer: cannot create " << path.string() << ": " << error.message()
+                  << "; nothing kept there will last\n";
+    }
 }
 
 bool isSafeFolderName(const std::string& name) {
@@ -81,8 +94,11 @@ fs::path AppContainer::keychain() const {
 
 fs::path AppContainer::folder(const fs::path& relative) const {
     fs::path path = root_ / relative;
-    std::error_code ignored;  // a later write reports a folder it cannot use
-    fs::create_directories(path, ignored);
+    std::error_code error;
+    fs::create_directories(path, error);
+    if (error) {
+        reportUnusableFolder(path, error);
+    }
     return path;
 }
 

@@ -6,7 +6,8 @@
 namespace platform {
 
 // The app's data container and its standard folders. Each folder accessor
-// creates the folder when it is missing.
+// creates the folder when it is missing; a folder that cannot be created is
+// reported on stderr with its path, once per process.
 class AppContainer {
   public:
     explicit AppContainer(std::filesystem::path root);
