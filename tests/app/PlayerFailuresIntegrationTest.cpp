@@ -120,13 +120,15 @@ class PlayerFailuresIntegrationTest : public ::testing::Test {
     }
 
     // The game after a healthy start, before any login: what the failures are compared with.
-    Shot healthyStart() {
+    // Named after the case, since the cases may run at the same time.
+    Shot healthyStart(const std::string& caseName) {
         const auto bundle = bundleFor(server.baseUrl());
-        play(*bundle, answeredContainer("healthy"), R"([
-            {"call": "init"}, {"wait": "initResult"}, {"pause_ms": 1500},
-            {"screenshot": "healthy-start"}
-        ])");
-        return Shot(kScreenshots / "healthy-start.png");
+        const std::string name = caseName + "-healthy-start";
+        play(*bundle, answeredContainer("healthy"),
+             R"([{"call": "init"}, {"wait": "initResult"}, {"pause_ms": 1500},
+                 {"screenshot": ")" +
+                 name + R"("}])");
+        return Shot(kScreenshots / (name + ".png"));
     }
 
     const json& config = testsupport::WireConfig::file();
@@ -135,7 +137,7 @@ class PlayerFailuresIntegrationTest : public ::testing::Test {
 };
 
 TEST_F(PlayerFailuresIntegrationTest, AnUnreachableServerIsShownAndALoginWaitsUnderItsMessage) {
-    const Shot healthy = healthyStart();
+    const Shot healthy = healthyStart("unreachable");
     // Nothing listens on the discard port of the loopback address.
     const auto bundle = bundleFor("http://127.0.0.1:9");
     // The first round ends after the transport's resends of the one host.
@@ -158,7 +160,7 @@ TEST_F(PlayerFailuresIntegrationTest, AnUnreachableServerIsShownAndALoginWaitsUn
 }
 
 TEST_F(PlayerFailuresIntegrationTest, ABrokenConfigurationIsNamedAndTheSDKStaysOff) {
-    const Shot healthy = healthyStart();
+    const Shot healthy = healthyStart("broken-configuration");
     const auto bundle = bundleFor(server.baseUrl());
     const fs::path configFile = resourcesOf(*bundle) / "sdk-config.json";
     fs::remove(configFile);

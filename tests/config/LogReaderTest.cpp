@@ -39,7 +39,10 @@ class LogReaderTest : public ::testing::Test {
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileText(out), fileText(err)};
     }
-    static std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+    static std::string quoted(const fs::path& path) {
+        std::string text = "'";
+        return text.append(path.string()).append("'");
+    }
 
     testsupport::TempDir dir;
     // Where the game keeps its day files in a container.
