@@ -43,15 +43,16 @@ void InitController::start(NetworkMonitor& network, InitStartGate::Preparation p
     startGate_->start(lifetime_.guard([this] { requestSDKInit(); }));
 }
 
-void InitController::showConfigurationProblem() const {
+void InitController::showConfigurationProblem() {
     auto presenter = ManagerServices::alerts();
-    if (!configurationProblem_ || !presenter) {
+    if (!configurationProblem_ || !presenter || configurationAlertOpen_) {
         return;
     }
-    presenter->showAlert(kConfigurationProblemTitle,
-                         "Its configuration cannot be read (" + *configurationProblem_ +
-                             "). Reinstalling the game should mend it.",
-                         {kConfigurationProblemButton}, [](int) {});
+    configurationAlertOpen_ = true;
+    std::string message = "Its configuration cannot be read (";
+    message.append(*configurationProblem_).append("). Reinstalling the game should mend it.");
+    presenter->showAlert(kConfigurationProblemTitle, message, {kConfigurationProblemButton},
+                         lifetime_.guard([this](int) { configurationAlertOpen_ = false; }));
 }
 
 void InitController::warmUpConfig() {

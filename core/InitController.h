@@ -44,8 +44,9 @@ class InitController {
     // reachable and the device information is ready; a second call does nothing. When the
     // configuration cannot be read it turns the SDK off and shows the problem instead.
     void start(NetworkMonitor& network, InitStartGate::Preparation prepareDeviceInfo);
-    // The configuration problem found at the start, shown again; nothing without one.
-    void showConfigurationProblem() const;
+    // The configuration problem found at the start, shown again unless its alert is open;
+    // nothing without one.
+    void showConfigurationProblem();
     // Init failed at least once and has not finished since.
     bool retrying() const { return retrying_; }
     // Loads every configuration table now.
@@ -74,6 +75,7 @@ class InitController {
     platform::Backoff retryBackoff_{std::chrono::seconds(2), std::chrono::minutes(1)};
     bool retrying_ = false;
     std::optional<std::string> configurationProblem_;
+    bool configurationAlertOpen_ = false;
     platform::LifetimeGuard lifetime_;
 };
 

@@ -341,9 +341,13 @@ TEST_F(InitControllerIntegrationTest, AConfigurationThatCannotBeReadTurnsTheSDKO
         EXPECT_NE(alert.find(c.problem), std::string::npos) << alert;
         EXPECT_EQ(alert.substr(alert.size() - 4), "[OK]") << alert;
 
-        // Asked again, the player hears the same; nothing else starts.
+        // Asked again while the alert is open, nothing more; once it is closed, the same again.
+        controller.showConfigurationProblem();
+        EXPECT_EQ(ui.journal, (std::vector<std::string>{alert}));
+        ui.alerts->tap(0);
         controller.showConfigurationProblem();
         EXPECT_EQ(ui.journal, (std::vector<std::string>{alert, alert}));
+        ui.alerts->tap(0);
     }
     EXPECT_EQ(initsReceived(), 0u);
 }
