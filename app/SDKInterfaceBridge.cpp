@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/SessionThemeDataSource.h"
+#include "platform/runtime/MainLoop.h"
 #include "ui/AlertView.h"
 #include "ui/LoadingHUD.h"
 #include "ui/ScreenRouter.h"
@@ -86,8 +87,32 @@ void SDKInterfaceBridge::showLoading() {
     LoadingHUD::show();
 }
 
+void SDKInterfaceBridge::showLoadingWithText(const std::string& text) {
+    LoadingHUD::showWithText(text);
+}
+
 void SDKInterfaceBridge::hideLoading() {
     LoadingHUD::hide();
+}
+
+// Posted like every toast, so a show and a hide keep their order.
+void SDKInterfaceBridge::showStatusMessage(const std::string& message) {
+    platform::MainLoop::shared().post([this, message] {
+        if (statusMessage_) {
+            statusMessage_->dismiss();
+        }
+        statusMessage_ = std::make_shared<Toast>(message, Toast::Position::top);
+        statusMessage_->showWithDuration(0);
+    });
+}
+
+void SDKInterfaceBridge::hideStatusMessage() {
+    platform::MainLoop::shared().post([this] {
+        if (statusMessage_) {
+            statusMessage_->dismiss();
+            statusMessage_.reset();
+        }
+    });
 }
 
 void SDKInterfaceBridge::showLoadingInAppWindow() {

@@ -8,6 +8,8 @@
 
 namespace sdk {
 
+class Toast;
+
 // The SDK core's alerts, screens, toasts and loading HUD, shown by the SDK's UI layer.
 // install() puts one bridge into every slot for the rest of the process. Main thread.
 class SDKInterfaceBridge : public AlertPresenter, public ScreenPresenter, public FeedbackPresenter {
@@ -29,9 +31,15 @@ class SDKInterfaceBridge : public AlertPresenter, public ScreenPresenter, public
 
     void showToast(const std::string& message, ToastPosition position) override;
     void showLoading() override;
+    void showLoadingWithText(const std::string& text) override;
     void hideLoading() override;
+    void showStatusMessage(const std::string& message) override;
+    void hideStatusMessage() override;
     void showLoadingInAppWindow() override;
     void hideLoadingInAppWindow() override;
+
+  private:
+    std::shared_ptr<Toast> statusMessage_;
 };
 
 }  // namespace sdk

@@ -27,13 +27,32 @@ InitController::InitController(SDKConfig& config, APIClient& api, const ManagerS
 
 void InitController::start(NetworkMonitor& network, InitStartGate::Preparation prepareDeviceInfo) {
     platform::assertMainThread();
-    if (startGate_) {
+    if (startGate_ || configurationProblem_) {
+        return;
+    }
+    // Its own report on stderr names the problem too.
+    configurationProblem_ = config_.configurationProblem();
+    if (configurationProblem_) {
+        config_.setSdkDisabled(true);
+        showConfigurationProblem();
         return;
     }
     warmUpConfig();
     LogSetup::setupLogging();
     startGate_ = std::make_unique<InitStartGate>(network, std::move(prepareDeviceInfo));
     startGate_->start(lifetime_.guard([this] { requestSDKInit(); }));
+}
+
+void InitController::showConfigurationProblem() {
+    auto presenter = ManagerServices::alerts();
+    if (!configurationProblem_ || !presenter || configurationAlertOpen_) {
+        return;
+    }
+    configurationAlertOpen_ = true;
+    std::string message = "Its configuration cannot be read (";
+    message.append(*configurationProblem_).append("). Reinstalling the game should mend it.");
+    presenter->showAlert(kConfigurationProblemTitle, message, {kConfigurationProblemButton},
+                         lifetime_.guard([this](int) { configurationAlertOpen_ = false; }));
 }
 
 void InitController::warmUpConfig() {
@@ -66,11 +85,13 @@ void InitController::requestSDKInit() {
     SDK_LOG(LogLevels::kInfo, config_.strings().initRequestLogText2);
     config_.setInitState(InitState::running);
     api_.requestInit(lifetime_.guard([this](nlohmann::json response) { finishInit(response); }),
-                     lifetime_.guard([this](platform::Error error) { handleInitFailure(error); }));
+                     lifetime_.guard([this](platform::Error error) { handleInitFailure(error); }),
+                     lifetime_.guard([this] { setRetrying(true); }));
 }
 
 void InitController::finishInit(const nlohmann::json& response) {
     retryBackoff_.reset();
+    setRetrying(false);
     services_.runActions(response, lifetime_.guard([this] {
         SDK_LOG(LogLevels::kInfo, config_.strings().initResponseLogText);
         config_.setInitState(InitState::done);
@@ -93,7 +114,29 @@ void InitController::handleInitFailure(const platform::Error& error) {
     scheduleRetry();
 }
 
+void InitController::setRetrying(bool retrying) {
+    if (retrying == retrying_) {
+        return;
+    }
+    retrying_ = retrying;
+    auto feedback = ManagerServices::feedback();
+    if (!feedback) {
+        return;
+    }
+    if (retrying) {
+        const std::string text = entryText(config_.dialogTexts().initRetryingText);
+        feedback->showStatusMessage(text);
+        if (config_.loginState() == LoginState::requested) {
+            // A login waits under the HUD: it says why now.
+            feedback->showLoadingWithText(text);
+        }
+    } else {
+        feedback->hideStatusMessage();
+    }
+}
+
 void InitController::scheduleRetry() {
+    setRetrying(true);
     retryTimer_ =
         platform::MainLoop::shared().schedule(retryBackoff_.next(), [this] { requestSDKInit(); });
 }

@@ -25,8 +25,12 @@
 namespace sdk {
 
 LoginFlow::LoginFlow(SDKConfig& config, SessionStore& sessions, APIClient& api,
-                     const ManagerServices& services)
-    : config_(config), sessions_(sessions), api_(api), services_(services) {
+                     const ManagerServices& services, InitRetrying initRetrying)
+    : config_(config),
+      sessions_(sessions),
+      api_(api),
+      services_(services),
+      initRetrying_(std::move(initRetrying)) {
     platform::assertMainThread();
 }
 
@@ -48,9 +52,19 @@ void LoginFlow::login() {
     SDK_LOG(LogLevels::kInfo, strings.loginLogText3);
     config_.setLoginState(LoginState::requested);
     if (config_.initState() != InitState::done) {
-        // The end of init resumes the login.
+        // The end of init resumes the login; until then the player sees that it waits.
         SDK_LOG(LogLevels::kInfo, strings.loginLogText5);
+        waitingForInit_ = true;
+        if (initRetrying_()) {
+            ManagerServices::showLoadingWithText(entryText(config_.dialogTexts().initRetryingText));
+        } else {
+            ManagerServices::showLoading();
+        }
         return;
+    }
+    if (waitingForInit_) {
+        waitingForInit_ = false;
+        ManagerServices::hideLoading();
     }
     SDK_LOG(LogLevels::kInfo, strings.loginLogText4);
     config_.setLoginState(LoginState::inProgress);

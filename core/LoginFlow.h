@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -15,8 +16,9 @@ class SDKConfig;
 class SessionStore;
 struct ManagerServices;
 
-// The login state machine and the game's session calls. A login waits for init (state 1),
-// then logs in on its own (state 2): with the stored user's token, else as a guest when the
+// The login state machine and the game's session calls. A login waits for init (state 1) under
+// the loading HUD (with the retry message once init has failed), then logs in on its own
+// (state 2): with the stored user's token, else as a guest when the
 // switch says so, else on the login screens; a login answer's actions run before state 3 and
 // the game hears of the login last. Logout returns to state 0 and tells the game once the SDK's
 // windows are closed. Main thread.
@@ -25,8 +27,11 @@ class LoginFlow {
     // From the SDK windows closed at logout to the game's logout callback.
     static constexpr std::chrono::milliseconds kLogoutCallbackDelay{1000};
 
+    // Whether init has failed and not finished since.
+    using InitRetrying = std::function<bool()>;
+
     LoginFlow(SDKConfig& config, SessionStore& sessions, APIClient& api,
-              const ManagerServices& services);
+              const ManagerServices& services, InitRetrying initRetrying);
     LoginFlow(const LoginFlow&) = delete;
     LoginFlow& operator=(const LoginFlow&) = delete;
 
@@ -55,6 +60,9 @@ class LoginFlow {
     SessionStore& sessions_;
     APIClient& api_;
     const ManagerServices& services_;
+    InitRetrying initRetrying_;
+    // The HUD shown while the login waits for init.
+    bool waitingForInit_ = false;
     platform::LifetimeGuard lifetime_;
 };
 

@@ -61,6 +61,12 @@ void ManagerServices::showLoading() {
     }
 }
 
+void ManagerServices::showLoadingWithText(const std::string& text) {
+    if (auto presenter = feedback()) {
+        presenter->showLoadingWithText(text);
+    }
+}
+
 void ManagerServices::hideLoading() {
     if (auto presenter = feedback()) {
         presenter->hideLoading();

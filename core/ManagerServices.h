@@ -51,6 +51,7 @@ struct ManagerServices {
     // One button under the title, or a log line when no alert presenter is installed.
     void showAlert(const std::optional<std::string>& title, const std::string& message) const;
     static void showLoading();
+    static void showLoadingWithText(const std::string& text);
     static void hideLoading();
     static void showToast(const std::optional<std::string>& text,
                           FeedbackPresenter::ToastPosition position);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/SDKManager.h"
+#include "core/interfaces/HostBridgeDelegate.h"
 #include "core/interfaces/RoleInfo.h"
 #include "foundation/config/SDKConfig.h"
 
@@ -13,6 +14,11 @@ bool disabled() {
     return SDKConfig::shared().sdkDisabled();
 }
 
+// While the SDK is off, the game's calls that have a failure answer get it at once.
+std::shared_ptr<HostBridgeDelegate> hostOfRefusedCall() {
+    return SDKManager::shared().hostDelegate();
+}
+
 }  // namespace
 
 void SDKFacade::setDelegate(std::weak_ptr<HostBridgeDelegate> delegate) {
@@ -20,27 +26,42 @@ void SDKFacade::setDelegate(std::weak_ptr<HostBridgeDelegate> delegate) {
 }
 
 void SDKFacade::login() {
-    if (!disabled()) {
-        SDKManager::shared().login();
+    if (disabled()) {
+        // The game has no login failure answer: the player is told again why nothing happens.
+        SDKManager::shared().initController().showConfigurationProblem();
+        return;
     }
+    SDKManager::shared().login();
 }
 
 void SDKFacade::logout() {
-    if (!disabled()) {
-        SDKManager::shared().logout();
+    if (disabled()) {
+        // Nobody can be logged in.
+        if (auto host = hostOfRefusedCall()) {
+            host->logoutDidFinish();
+        }
+        return;
     }
+    SDKManager::shared().logout();
 }
 
 void SDKFacade::payWithRequest(const PayRequest& request) {
-    if (!disabled()) {
-        SDKManager::shared().pay(request, false);
+    if (disabled()) {
+        if (auto host = hostOfRefusedCall()) {
+            host->payDidFinish(false);
+        }
+        return;
     }
+    SDKManager::shared().pay(request, false);
 }
 
 void SDKFacade::submitRoleInfo(const std::string& serverId, const std::string& serverName,
                                const std::string& roleId, const std::string& roleName,
                                const std::string& roleLevel, const nlohmann::json& extra) {
     if (disabled()) {
+        if (auto host = hostOfRefusedCall()) {
+            host->roleReportDidFinish(false);
+        }
         return;
     }
     RoleInfo role;

@@ -15,8 +15,10 @@ namespace sdk {
 class HostBridgeDelegate;
 
 // The SDK's public entrance for the game bridge and the web bridge. Each call goes to the
-// shared SDK manager; login, logout, pay and role report do nothing at all while the server has
-// disabled the SDK. Main thread.
+// shared SDK manager. While the SDK is off (the server disabled it, or its configuration cannot
+// be read) login, logout, pay and role report go no further: logout, pay and role report get
+// their failure answer at once, and login shows the configuration problem again if there is
+// one. Main thread.
 class SDKFacade {
   public:
     SDKFacade() = delete;

@@ -38,7 +38,7 @@ SDKManager::SDKManager(SDKConfig& config, SessionStore& sessions, APIClient& api
       push_(config, api),
       services_(config),
       init_(config, api, services_, [this] { login_.login(); }),
-      login_(config, sessions, api, services_),
+      login_(config, sessions, api, services_, [this] { return init_.retrying(); }),
       accounts_(config, sessions, api, services_,
                 [this](const nlohmann::json& response) { login_.handleLoginSuccess(response); }),
       purchases_(config, services_),

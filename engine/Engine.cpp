@@ -35,8 +35,12 @@ int Engine::runApplication(int argc, const char* const* argv) {
     platform::Error error;
     auto arguments = LaunchArguments::parse(argc, argv, &error);
     if (!arguments) {
-        std::fprintf(stderr, "engine: %s\n", error.message.c_str());
+        std::fprintf(stderr, "engine: %s (Game --help lists the options)\n", error.message.c_str());
         return 2;
+    }
+    if (arguments->help) {
+        std::fputs(LaunchArguments::helpText(), stdout);
+        return 0;
     }
     GameSession session(std::move(*arguments));
     if (!session.prepare(&error)) {

@@ -138,10 +138,27 @@ std::string GameScreenController::callbacksText() const {
     return text;
 }
 
+namespace {
+
+// A login result's token is a secret, and new at every login: the screen (and so every
+// screenshot) shows it masked.
+std::string shownText(const nlohmann::json& value) {
+    if (value.is_string() && value.get<std::string>().empty()) {
+        return "\"\"";
+    }
+    std::string text = GameClient::jsonText(value);
+    nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
+    if (object.is_object() && object.contains("token")) {
+        object["token"] = "***";
+        text = GameClient::jsonText(object);
+    }
+    return text;
+}
+
+}  // namespace
+
 void GameScreenController::show(const CallbackRecord& record) {
-    const bool emptyText = record.value.is_string() && record.value.get<std::string>().empty();
-    lines_.push_back(record.name + ": " +
-                     (emptyText ? std::string("\"\"") : GameClient::jsonText(record.value)));
+    lines_.push_back(record.name + ": " + shownText(record.value));
     if (lines_.size() > shownCallbacks) {
         lines_.erase(lines_.begin());
     }

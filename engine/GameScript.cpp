@@ -125,8 +125,20 @@ std::optional<std::string> parseStep(const nlohmann::json& json, ScriptStep& ste
     const bool isCall = json.contains("call");
     const bool isWait = json.contains("wait");
     const bool isScreenshot = json.contains("screenshot");
-    if (int(isCall) + int(isWait) + int(isScreenshot) != 1) {
-        return "a step has exactly one of \"call\", \"wait\" and \"screenshot\"";
+    const bool isPause = json.contains("pause_ms");
+    if (int(isCall) + int(isWait) + int(isScreenshot) + int(isPause) != 1) {
+        return "a step has exactly one of \"call\", \"wait\", \"screenshot\" and "
+               "\"pause_ms\"";
+    }
+    if (isPause) {
+        const auto& pause = json["pause_ms"];
+        if (!pause.is_number_integer() || pause.get<long long>() <= 0) {
+            return "\"pause_ms\" must be a positive integer";
+        }
+        step.kind = ScriptStep::Kind::pause;
+        step.arguments = json;
+        step.timeout = platform::Duration(pause.get<long long>());
+        return std::nullopt;
     }
     const char* key = isCall ? "call" : isWait ? "wait" : "screenshot";
     if (!json[key].is_string()) {

@@ -25,15 +25,16 @@ namespace engine {
 //   {"call": "hostBundleValue"}                    records the answer as a callback
 //   {"wait": "login", "timeout_ms": 5000}          the next unseen callback of that name
 //   {"screenshot": "name"}                         name.png in the screenshot folder
+//   {"pause_ms": 1500}                             lets the game run that long
 // "json" may be a string, passed as it is. Wait names: initResult, login, logoutResult,
 // hostBundleValue; the timeout defaults to 10 s.
 struct ScriptStep {
-    enum class Kind { call, wait, screenshot };
+    enum class Kind { call, wait, screenshot, pause };
 
     Kind kind = Kind::call;
     std::string name;
-    nlohmann::json arguments;  // the whole step object
-    platform::Duration timeout{0};
+    nlohmann::json arguments;       // the whole step object
+    platform::Duration timeout{0};  // of a wait; the length of a pause
 };
 
 // A script of game calls: a JSON array of steps, checked as a whole before anything plays.

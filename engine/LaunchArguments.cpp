@@ -7,6 +7,36 @@ namespace {
 
 constexpr const char* errorDomain = "engine.arguments";
 
+constexpr const char* kHelp = R"(Usage: Game [options]
+
+Runs the game and its publisher SDK. Without a script the game waits for the player; with one it
+plays the script's game calls and ends when the script does.
+
+Options:
+  --headless            no window, even when a display is present (always so without one)
+  --script FILE         plays a script of game calls: a JSON array of steps, each one of
+                          {"call": "init" | "login" | "logout" | "pay" | "roleReport" | "event"
+                                   | "reserved" | "ignored" | "openURL" | "hostBundleValue", ...}
+                          {"wait": "initResult" | "login" | "logoutResult" | "hostBundleValue",
+                           "timeout_ms": 10000}
+                          {"screenshot": "name"}     name.png in the screenshot folder
+                          {"pause_ms": 1500}         lets the game run that long
+  --screenshots DIR     where the script's screenshots go (default: the working directory)
+  --callbacks-out FILE  every result the game receives, one JSON line each
+  --open-url URL        the URL the app is opened with
+  --help                prints this text and exits
+
+Environment:
+  APP_BUNDLE     the app bundle to run with: Info.json, Frameworks/ and the SDK's resource
+                 bundle with its configuration (default: the executable's folder)
+  APP_CONTAINER  the app's data folder: logs, settings, keychain, store (default:
+                 $XDG_DATA_HOME/<bundle id>, else ~/.local/share/<bundle id>)
+  DISPLAY        a window opens when it is set, unless --headless is given
+
+Exit status: 0 when the game or its script ended normally, 1 when a wait timed out, 2 for bad
+options or a script that cannot be read, 3 when a screenshot could not be written.
+)";
+
 }  // namespace
 
 std::optional<LaunchArguments> LaunchArguments::parse(int argc, const char* const* argv,
@@ -22,6 +52,10 @@ std::optional<LaunchArguments> LaunchArguments::parse(int argc, const char* cons
         const std::string_view option = argv[i];
         if (option == "--headless") {
             arguments.headless = true;
+            continue;
+        }
+        if (option == "--help" || option == "-h") {
+            arguments.help = true;
             continue;
         }
         const bool takesValue = option == "--open-url" || option == "--script" ||
@@ -44,6 +78,10 @@ std::optional<LaunchArguments> LaunchArguments::parse(int argc, const char* cons
         }
     }
     return arguments;
+}
+
+const char* LaunchArguments::helpText() {
+    return kHelp;
 }
 
 nlohmann::json LaunchArguments::launchOptions() const {

@@ -16,6 +16,7 @@ namespace engine {
 //   --callbacks-out FILE  every result the game receives, one JSON line each
 //   --screenshots DIR     where the script's screenshots go (default: the working directory)
 //   --headless            no window even when a display is present
+//   --help                the options and the environment (helpText()), and nothing else
 // Anything else is refused, so a mistyped option does not pass unnoticed.
 struct LaunchArguments {
     std::optional<std::string> openURL;
@@ -23,6 +24,10 @@ struct LaunchArguments {
     std::optional<std::filesystem::path> callbacksOutPath;
     std::filesystem::path screenshotDirectory = ".";
     bool headless = false;
+    bool help = false;
+
+    // What `Game --help` prints.
+    static const char* helpText();
 
     // Nothing, with error set, for an unknown option or one missing its value.
     static std::optional<LaunchArguments> parse(int argc, const char* const* argv,

@@ -53,6 +53,10 @@ void ScriptPlayer::runStep(const ScriptStep& step) {
         case ScriptStep::Kind::wait:
             beginWait(step);
             return;
+        case ScriptStep::Kind::pause:
+            waitTimer_ =
+                platform::MainLoop::shared().schedule(step.timeout, [this] { scheduleNextStep(); });
+            return;
         case ScriptStep::Kind::screenshot: {
             platform::Error error;
             if (!screenshotter_ || !screenshotter_(step.name, &error)) {

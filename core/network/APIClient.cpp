@@ -49,6 +49,7 @@ bool hasText(const std::optional<std::string>& text) {
 struct APIClient::InitSequence {
     Success success;
     Failure failure;
+    std::function<void()> roundFailed;
     std::size_t failedInPass = 0;
     platform::Backoff passDelays{kFirstInitRoundDelay, kMaxInitRoundDelay};
 };
@@ -96,8 +97,9 @@ void APIClient::post(std::string_view pathEntry, nlohmann::json params, Success 
 
 // Init.
 
-void APIClient::requestInit(Success success, Failure failure) {
-    sendInit(std::make_shared<InitSequence>(InitSequence{std::move(success), std::move(failure)}));
+void APIClient::requestInit(Success success, Failure failure, std::function<void()> roundFailed) {
+    sendInit(std::make_shared<InitSequence>(
+        InitSequence{std::move(success), std::move(failure), std::move(roundFailed)}));
 }
 
 void APIClient::sendInit(std::shared_ptr<InitSequence> sequence) {
@@ -130,6 +132,9 @@ void APIClient::sendInit(std::shared_ptr<InitSequence> sequence) {
             // Every host failed in this pass: wait before the next one.
             sequence->failedInPass = 0;
             ++waitingInitRounds_;
+            if (sequence->roundFailed) {
+                sequence->roundFailed();
+            }
             platform::MainLoop::shared().postAfter(sequence->passDelays.next(),
                                                    lifetime_.guard([this, sequence] {
                                                        --waitingInitRounds_;

@@ -39,8 +39,9 @@ class APIClient : public RequestBuilder {
 
     // Init: while the network is reachable a failed init moves to the next host at once; after
     // a pass over every host the next pass starts after a delay. The failure block hears the
-    // errors the caller may act on: the configured retry error code, or no network.
-    void requestInit(Success success, Failure failure);
+    // errors the caller may act on: the configured retry error code, or no network; the
+    // round-failed block (may be empty) hears of each pass that failed on every host.
+    void requestInit(Success success, Failure failure, std::function<void()> roundFailed = {});
     // Init passes waiting for their delay (main thread).
     std::size_t waitingInitRounds() const { return waitingInitRounds_; }
 

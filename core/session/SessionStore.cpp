@@ -104,8 +104,9 @@ std::optional<UserAccount> SessionStore::storedCurrentUser() const {
 }
 
 std::optional<UserAccount> SessionStore::currentUser() {
-    if (!current_) {
+    if (!currentKnown_) {
         current_ = storedCurrentUser();
+        currentKnown_ = true;
     }
     return current_;
 }
@@ -113,22 +114,34 @@ std::optional<UserAccount> SessionStore::currentUser() {
 void SessionStore::saveCurrentUser(const UserAccount& user) {
     current_ = user;
     current_->isNewUser = false;
+    currentKnown_ = true;
     if (auto error = secrets_.store(kCurrentItem, user)) {
         logKeychainFailure(*error);
     }
-    defaults_.setJson(currentKey(), storedForm(user));
+    noteWrite(defaults_.setJson(currentKey(), storedForm(user)));
 }
 
 void SessionStore::clearCurrentUser() {
     current_.reset();
-    defaults_.remove(currentKey());
+    currentKnown_ = true;
+    noteWrite(defaults_.remove(currentKey()));
     if (auto error = secrets_.remove(kCurrentItem)) {
         logKeychainFailure(*error);
     }
 }
 
+void SessionStore::noteWrite(bool written) {
+    if (written || writeFailureLogged_) {
+        return;
+    }
+    writeFailureLogged_ = true;
+    // At the console's level, so a developer sees it on the terminal as well.
+    SDK_LOG(LogLevels::kInfo, strings().sessionNotStoredLogText, defaults_.file().string());
+}
+
 std::optional<nlohmann::json> SessionStore::loginCallbackPayload() const {
-    const auto user = storedCurrentUser();
+    // Once read, saved or cleared, memory is the truth: a write that failed loses nothing.
+    const auto user = currentKnown_ ? current_ : storedCurrentUser();
     if (!user) {
         return std::nullopt;
     }
@@ -149,7 +162,9 @@ nlohmann::json SessionStore::savedList() const {
 }
 
 bool SessionStore::writeSavedList(const nlohmann::json& list) {
-    return defaults_.setJson(entryText(strings().savedAccountsDefaultsKey), list);
+    const bool written = defaults_.setJson(entryText(strings().savedAccountsDefaultsKey), list);
+    noteWrite(written);
+    return written;
 }
 
 bool SessionStore::upsertSavedAccount(const UserAccount& user) {

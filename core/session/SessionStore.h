@@ -20,7 +20,9 @@ namespace sdk {
 // screen offers, and the three-entry login payload the game receives. Stored users never carry
 // the new-user flag. The user defaults hold each stored user without its secrets (token,
 // password digest, partner tokens), which live in keychain items: "current" for the logged-in
-// user, "saved.<user id>" for each saved account. Main thread.
+// user, "saved.<user id>" for each saved account. Once the user is read, saved or cleared,
+// memory is what counts: when the defaults cannot be written, the session lasts for the run
+// (the first failed write is logged with the file's path). Main thread.
 class SessionStore {
   public:
     // On the app's standard user defaults and keychain.
@@ -35,8 +37,8 @@ class SessionStore {
     std::optional<UserAccount> currentUser();
     void saveCurrentUser(const UserAccount& user);
     void clearCurrentUser();
-    // The stored user's id, name and token under the configured keys (entries without a value
-    // left out); nothing when no user is stored.
+    // The current user's id, name and token under the configured keys (entries without a value
+    // left out); nothing without a user.
     std::optional<nlohmann::json> loginCallbackPayload() const;
 
     // Replaces the saved account with the same user id, or appends the user; refuses a user
@@ -55,10 +57,15 @@ class SessionStore {
     nlohmann::json savedList() const;
     bool writeSavedList(const nlohmann::json& list);
     void moveSecretsToKeychain();
+    // Logs the first failed write of the store.
+    void noteWrite(bool written);
 
     platform::UserDefaults& defaults_;
     AccountSecrets secrets_;
     std::optional<UserAccount> current_;
+    // current_ is the truth (also when empty) rather than the defaults.
+    bool currentKnown_ = false;
+    bool writeFailureLogged_ = false;
 };
 
 }  // namespace sdk

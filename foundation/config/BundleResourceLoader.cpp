@@ -69,11 +69,20 @@ BundleResourceLoader::BundleResourceLoader(std::optional<fs::path> resourceBundl
                               : LanguageSource(platform::Locale::preferredLanguages)) {}
 
 std::optional<nlohmann::json> BundleResourceLoader::jsonAtPath(const fs::path& path) {
+    std::string problem;
+    auto json = readJson(path, problem);
+    if (!json) {
+        report(path.string(), problem);
+    }
+    return json;
+}
+
+std::optional<nlohmann::json> BundleResourceLoader::readJson(const fs::path& path,
+                                                             std::string& problem) {
     std::optional<std::string> bytes = platform::AtomicFile::read(path);
     if (!bytes) {
         std::error_code error;
-        report(path.string(),
-               fs::exists(path, error) ? "the file cannot be read" : "the file is missing");
+        problem = fs::exists(path, error) ? "the file cannot be read" : "the file is missing";
         return std::nullopt;
     }
     // Parsed from character ranges: the fastest input nlohmann-json has.
@@ -92,9 +101,28 @@ std::optional<nlohmann::json> BundleResourceLoader::jsonAtPath(const fs::path& p
     if (!unscrambled.is_discarded() && !unscrambled.is_null()) {
         return unscrambled;
     }
-    report(path.string(), "the " + std::to_string(bytes->size()) +
-                              " bytes are neither JSON nor key-prefixed XOR JSON");
+    problem = "the " + std::to_string(bytes->size()) +
+              " bytes are neither JSON nor key-prefixed XOR JSON";
     return std::nullopt;
+}
+
+void BundleResourceLoader::reportProblem(const std::string& subject,
+                                         std::string_view problem) const {
+    report(subject, problem);
+    std::lock_guard lock(problemMutex_);
+    if (!firstProblem_) {
+        firstProblem_ = subject + ": " + std::string(problem);
+    }
+}
+
+std::optional<std::string> BundleResourceLoader::configurationProblem() const {
+    if (!resourceBundlePath_) {
+        return "the SDK's resource bundle is missing";
+    }
+    loadMain();
+    resolvedTexts();
+    std::lock_guard lock(problemMutex_);
+    return firstProblem_;
 }
 
 std::optional<fs::path> BundleResourceLoader::resourcePath(const std::optional<std::string>& name,
@@ -103,8 +131,8 @@ std::optional<fs::path> BundleResourceLoader::resourcePath(const std::optional<s
         return std::nullopt;  // reported where the bundle was looked up
     }
     if (!name || name->empty()) {
-        report((*resourceBundlePath_ / kMainFileName).string(),
-               "no file name is configured for the " + std::string(role));
+        reportProblem((*resourceBundlePath_ / kMainFileName).string(),
+                      "no file name is configured for the " + std::string(role));
         return std::nullopt;
     }
     return *resourceBundlePath_ / *name;
@@ -114,12 +142,17 @@ nlohmann::json BundleResourceLoader::readObject(const std::optional<fs::path>& p
     if (!path) {
         return nullptr;
     }
-    auto json = jsonAtPath(*path);
-    if (json && !json->is_object()) {
-        report(path->string(), "the file does not hold a JSON object");
+    std::string problem;
+    auto json = readJson(*path, problem);
+    if (!json) {
+        reportProblem(path->string(), problem);
         return nullptr;
     }
-    return json ? std::move(*json) : nlohmann::json();
+    if (!json->is_object()) {
+        reportProblem(path->string(), "the file does not hold a JSON object");
+        return nullptr;
+    }
+    return std::move(*json);
 }
 
 void BundleResourceLoader::loadMain() const {

@@ -83,11 +83,21 @@ class BundleResourceLoader {
     // JSON. Nothing, and a line on stderr, when the file is missing, unreadable or neither.
     static std::optional<nlohmann::json> jsonAtPath(const std::filesystem::path& path);
 
+    // The first thing wrong with the main configuration file or the texts file (their path and
+    // what is wrong: missing, unreadable, not a JSON object, no resource bundle), reading both
+    // if they were not read yet; nothing when both read.
+    std::optional<std::string> configurationProblem() const;
+
   private:
+    // jsonAtPath without the report: the problem is set when nothing is returned.
+    static std::optional<nlohmann::json> readJson(const std::filesystem::path& path,
+                                                  std::string& problem);
     // A file of the resource bundle by name; nothing (reported) without bundle or name.
     std::optional<std::filesystem::path> resourcePath(const std::optional<std::string>& name,
                                                       std::string_view role) const;
     nlohmann::json readObject(const std::optional<std::filesystem::path>& path) const;
+    // Reported on stderr; the first one is kept for configurationProblem().
+    void reportProblem(const std::string& subject, std::string_view problem) const;
     // Reads the main file into the two tables and keeps the entries neither table reads.
     void loadMain() const;
     const nlohmann::json& otherMainEntries() const;
@@ -103,6 +113,8 @@ class BundleResourceLoader {
     mutable nlohmann::json texts_;
     mutable std::once_flag listOnce_;
     mutable nlohmann::json list_;
+    mutable std::mutex problemMutex_;
+    mutable std::optional<std::string> firstProblem_;
 };
 
 }  // namespace sdk

@@ -32,6 +32,7 @@ std::span<const ConfigFormatUse> ConfigFormatUses::all() {
         ConfigFormatUse{"adapterFoundLogFormat", "@"},
         ConfigFormatUse{"initRequestLogText1", "d"},
         ConfigFormatUse{"initFailureLogText", "@"},
+        ConfigFormatUse{"sessionNotStoredLogText", "@"},
         ConfigFormatUse{"bootstrapLogText", "@"},
         ConfigFormatUse{"initStepLogText2", "@"},
         ConfigFormatUse{"initStepLogText3", "@"},

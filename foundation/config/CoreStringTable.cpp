@@ -224,6 +224,7 @@ const FieldTable<CoreStringTable>& CoreStringTable::fields() {
             {"loginLogText5", &CoreStringTable::loginLogText5},
             {"loginLogText6", &CoreStringTable::loginLogText6},
             {"loginResultLogText", &CoreStringTable::loginResultLogText},
+            {"sessionNotStoredLogText", &CoreStringTable::sessionNotStoredLogText},
             {"logoutLogText", &CoreStringTable::logoutLogText},
             {"roleInfoLogText", &CoreStringTable::roleInfoLogText},
             {"roleInfoResultLogText1", &CoreStringTable::roleInfoResultLogText1},

@@ -259,6 +259,7 @@ struct CoreStringTable : StringModel {
     std::optional<std::string> loginLogText5;
     std::optional<std::string> loginLogText6;
     std::optional<std::string> loginResultLogText;
+    std::optional<std::string> sessionNotStoredLogText;
     std::optional<std::string> logoutLogText;
     std::optional<std::string> roleInfoLogText;
     std::optional<std::string> roleInfoResultLogText1;

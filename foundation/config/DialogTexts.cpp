@@ -6,6 +6,7 @@ const FieldTable<DialogTexts>& DialogTexts::fields() {
     static const auto table =
         FieldTable<DialogTexts>{
             {"initRetryButtonTitle", &DialogTexts::initRetryButtonTitle},
+            {"initRetryingText", &DialogTexts::initRetryingText},
             {"notLoggedInMessage", &DialogTexts::notLoggedInMessage},
             {"registerFailedTitle", &DialogTexts::registerFailedTitle},
             {"updateTitle", &DialogTexts::updateTitle},

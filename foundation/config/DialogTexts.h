@@ -15,6 +15,8 @@ namespace sdk {
 struct DialogTexts : UITextsBase {
     // Alerts and toasts of the SDK manager and the payments.
     std::optional<std::string> initRetryButtonTitle;
+    // Shown while init retries after a failed round.
+    std::optional<std::string> initRetryingText;
     std::optional<std::string> notLoggedInMessage;
     std::optional<std::string> registerFailedTitle;
     std::optional<std::string> updateTitle;

@@ -17,6 +17,10 @@ SDKConfig::SDKConfig(const BundleResourceLoader* loader) : loader_(loader) {
     featureSwitches_.loggingEnabled = true;
 }
 
+std::optional<std::string> SDKConfig::configurationProblem() const {
+    return loader().configurationProblem();
+}
+
 const BundleResourceLoader& SDKConfig::loader() const {
     return loader_ ? *loader_ : BundleResourceLoader::shared();
 }

@@ -65,6 +65,9 @@ class SDKConfig {
     // The tables, loaded on first read.
     const CoreStringTable& strings() const;
     const DialogTexts& dialogTexts() const;
+    // What is wrong with the configuration files the tables come from (a path and the
+    // problem), or nothing.
+    std::optional<std::string> configurationProblem() const;
 
     // The override when it is not blank (every read, so a later override wins), else the cached
     // value, else the configured default (CoreStringTable::defaultBaseURL). Never forms request

@@ -167,18 +167,7 @@ std::string FileLogDestination::readFile(const std::filesystem::path& file) cons
     if (!scramblesLines()) {
         return *text;
     }
-    std::string result;
-    std::size_t start = 0;
-    // A piece without its line feed is an append that did not finish: it is never read.
-    for (std::size_t end = text->find('\n'); end != std::string::npos;
-         start = end + 1, end = text->find('\n', start)) {
-        if (const auto line =
-                LineScrambler::unscrambled(std::string_view(*text).substr(start, end - start))) {
-            result += *line;
-            result += '\n';
-        }
-    }
-    return result;
+    return LineScrambler::unscrambledText(*text).text;
 }
 
 std::string FileLogDestination::logTextForDate(std::optional<TimePoint> day) const {

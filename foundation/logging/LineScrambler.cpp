@@ -64,4 +64,20 @@ std::optional<std::string> LineScrambler::unscrambled(std::string_view stored) {
     return text;
 }
 
+LineScrambler::UnscrambledText LineScrambler::unscrambledText(std::string_view stored) {
+    UnscrambledText result;
+    std::size_t start = 0;
+    for (std::size_t end = stored.find('\n'); end != std::string_view::npos;
+         start = end + 1, end = stored.find('\n', start)) {
+        if (const auto line = unscrambled(stored.substr(start, end - start))) {
+            result.text += *line;
+            result.text += '\n';
+        } else {
+            ++result.badLines;
+        }
+    }
+    result.unfinished = start < stored.size();
+    return result;
+}
+
 }  // namespace sdk

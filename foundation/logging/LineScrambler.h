@@ -26,6 +26,17 @@ class LineScrambler {
     // valid UTF-8.
     static std::optional<std::string> unscrambled(std::string_view stored);
 
+    // A stored file's text read back: each line that decodes, with its line feed, in order.
+    struct UnscrambledText {
+        std::string text;
+        // Stored lines that do not decode.
+        std::size_t badLines = 0;
+        // The text ends in a piece without its line feed: an append that did not finish, never
+        // read.
+        bool unfinished = false;
+    };
+    static UnscrambledText unscrambledText(std::string_view stored);
+
   private:
     static constexpr std::size_t kKeysPerBlock = 256;
 

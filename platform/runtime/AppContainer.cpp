@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 namespace platform {
@@ -23,6 +25,17 @@ fs::path dataHome() {
         return configured;
     }
     return homeFolder() / ".local" / "share";
+}
+
+// Once per folder: the accessors run at every use.
+void reportUnusableFolder(const fs::path& path, const std::error_code& error) {
+    static std::mutex mutex;
+    static std::set<fs::path> reported;
+    std::lock_guard lock(mutex);
+    if (reported.insert(path).second) {
+        std::cerr << "AppContainer: cannot create " << path.string() << ": " << error.message()
+                  << "; nothing kept there will last\n";
+    }
 }
 
 bool isSafeFolderName(const std::string& name) {
@@ -79,13 +92,24 @@ fs::path AppContainer::keychain() const {
 // The container's own folders, from the root down, are owner-only, also when an older version
 // left them open to others. Folders above the root are not the app's to change.
 fs::path AppContainer::folder(const fs::path& relative) const {
-    std::error_code ignored;  // a later write reports a folder it cannot use
-    fs::create_directories(root_, ignored);
+    // Made one level at a time, so every folder of the container is owner-only (0700), and
+    // one that cannot be made is reported with its path.
+    std::error_code error;
+    std::error_code ignored;  // a folder left with other modes still works
+    fs::create_directories(root_, error);
+    if (error) {
+        reportUnusableFolder(root_ / relative, error);
+        return root_ / relative;
+    }
     fs::path path = root_;
     fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace, ignored);
     for (const fs::path& part : relative) {
         path /= part;
-        fs::create_directory(path, ignored);
+        fs::create_directory(path, error);
+        if (error) {
+            reportUnusableFolder(root_ / relative, error);
+            return root_ / relative;
+        }
         fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace, ignored);
     }
     return path;

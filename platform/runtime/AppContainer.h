@@ -7,7 +7,8 @@ namespace platform {
 
 // The app's data container and its standard folders. Each folder accessor
 // creates the folder when it is missing; the container and its folders are
-// owner-only (0700).
+// owner-only (0700), and a folder that cannot be created is reported on stderr
+// with its path, once per process.
 class AppContainer {
   public:
     explicit AppContainer(std::filesystem::path root);

@@ -104,6 +104,18 @@ TEST_F(LauncherTest, RefusesABundleWithoutARunnableEngine) {
     }
 }
 
+TEST_F(LauncherTest, HelpEndsTheRunAtOnceAndAWrongOptionPointsToIt) {
+    const auto container = (folder.path() / "container").string();
+    const GameRun help = runGame({"--help", "--headless"}, {{"APP_CONTAINER", container}});
+    EXPECT_EQ(help.exitCode, 0) << help.standardError;
+    EXPECT_EQ(help.standardError, "");
+    const GameRun wrong = runGame({"--hepl"}, {{"APP_CONTAINER", container}});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_NE(wrong.standardError.find("unknown option --hepl (Game --help lists the options)"),
+              std::string::npos)
+        << wrong.standardError;
+}
+
 TEST_F(LauncherTest, RunsTheBundleAndTheGameHearsInitAndLogout) {
     const GameRun run = play(R"([
         {"call": "init"},

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/InitController.h"
 #include "core/SDKManager.h"
+#include "foundation/config/BundleResourceLoader.h"
 #include "foundation/config/SDKContext.h"
 #include "foundation/logging/SDKLogger.h"
 #include "platform/runtime/NotificationCenter.h"
@@ -16,6 +19,7 @@
 #include "tests/core/RecordingInterfaces.h"
 #include "tests/support/PublisherServerProcess.h"
 #include "tests/support/SharedBundle.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/WireConfig.h"
 
 namespace sdk {
@@ -209,6 +213,143 @@ TEST_F(InitControllerIntegrationTest, WithLoggingOffNothingIsLoggedOnceInitEnds)
     init().requestSDKInit();
     ASSERT_TRUE(runUntilInitState(InitState::done));
     EXPECT_EQ(SDKLogger::shared().destinationCount(), 0u);
+}
+
+TEST_F(InitControllerIntegrationTest, AFailedRoundShowsTheRetryMessageUntilInitSucceeds) {
+    harness = std::make_unique<testing::ManagerHarness>(std::vector{server.baseUrl()},
+                                                        /*networkReachable=*/false);
+    harness->watchNetwork();
+    server.queueFault(initPath(), {{"kind", "status"}, {"status", 503}}, 2);
+    const std::string retrying = SDKConfig::shared().dialogTexts().initRetryingText.value_or("");
+    ASSERT_FALSE(retrying.empty());
+    init().requestSDKInit();
+    ASSERT_TRUE(runUntilInitState(InitState::idle));
+    EXPECT_TRUE(init().retrying());
+
+    // A login while init retries waits under the HUD with the same message; the second failed
+    // round shows nothing new.
+    harness->manager().login();
+    // Each retry waits on the test clock; each answer comes from the transport's thread.
+    const auto state = [] { return SDKConfig::shared().initState(); };
+    for (int i = 0; i < 120 && state() != InitState::done; ++i) {
+        loop.advance(500ms);
+        loop.runUntil([&] { return state() != InitState::running; });
+    }
+    ASSERT_EQ(state(), InitState::done);
+    loop.runUntilIdle();
+    EXPECT_FALSE(init().retrying());
+    const std::vector<std::string> feedback = [&] {
+        std::vector<std::string> lines;
+        for (const std::string& line : ui.journal) {
+            if (line.find("status") != std::string::npos || line.find("HUD") != std::string::npos) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }();
+    EXPECT_EQ(feedback, (std::vector<std::string>{"show status " + retrying, "show HUD " + retrying,
+                                                  "hide status", "hide HUD"}));
+    // The login went on once init ended: without a stored user, to the login screens.
+    EXPECT_TRUE(ui.contains("screen " + std::to_string(screenTypeNumber(ScreenType::loginHome))))
+        << ::testing::PrintToString(ui.journal);
+    EXPECT_EQ(initsReceived(), 3u);
+}
+
+TEST_F(InitControllerIntegrationTest, ALoginBeforeInitFailsWaitsUnderTheHUDThatThenSaysWhy) {
+    // Every host failing makes a failed round, which the API client keeps to itself.
+    harness->watchNetwork();
+    server.queueFault(initPath(), {{"kind", "status"}, {"status", 503}}, 1);
+    harness->manager().login();
+    EXPECT_TRUE(ui.contains("show HUD"));
+    init().requestSDKInit();
+    const std::string retrying = SDKConfig::shared().dialogTexts().initRetryingText.value_or("");
+    ASSERT_TRUE(loop.runUntil([&] { return init().retrying(); }));
+    EXPECT_EQ(SDKConfig::shared().initState(), InitState::running);
+    EXPECT_TRUE(ui.contains("show status " + retrying));
+    EXPECT_TRUE(ui.contains("show HUD " + retrying));
+    loop.advance(APIClient::kFirstInitRoundDelay);
+    ASSERT_TRUE(runUntilInitState(InitState::done));
+    loop.runUntilIdle();
+    EXPECT_FALSE(init().retrying());
+    EXPECT_TRUE(ui.contains("hide status"));
+    EXPECT_TRUE(ui.contains("hide HUD"));
+    EXPECT_TRUE(ui.contains("screen " + std::to_string(screenTypeNumber(ScreenType::loginHome))))
+        << ::testing::PrintToString(ui.journal);
+}
+
+// A resource bundle whose files the test writes.
+struct BrokenBundle {
+    explicit BrokenBundle(const std::map<std::string, std::string>& files) {
+        for (const auto& [name, text] : files) {
+            std::ofstream(folder.path() / name) << text;
+        }
+    }
+    testsupport::TempDir folder;
+    BundleResourceLoader loader{folder.path(), [] { return std::vector<std::string>{"en"}; }};
+};
+
+TEST_F(InitControllerIntegrationTest, AConfigurationThatCannotBeReadTurnsTheSDKOffAndSaysWhy) {
+    harness->watchNetwork();
+    const std::string goodMain = [] {
+        json main = wire();
+        main["textsFileName"] = "texts.json";
+        return main.dump();
+    }();
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> files;
+        std::string file;     // the one the alert names
+        std::string problem;  // what it says is wrong with it
+    };
+    const std::string notJson = "bytes are neither JSON nor key-prefixed XOR JSON";
+    const std::vector<Case> cases{
+        {"no main file", {}, "sdk-config.json", "the file is missing"},
+        {"a broken main file",
+         {{"sdk-config.json", R"({"textsFileName": )"}},
+         "sdk-config.json",
+         notJson},
+        {"a main file that is no object",
+         {{"sdk-config.json", "[1, 2]"}},
+         "sdk-config.json",
+         "the file does not hold a JSON object"},
+        {"no texts file", {{"sdk-config.json", goodMain}}, "texts.json", "the file is missing"},
+        {"a broken texts file",
+         {{"sdk-config.json", goodMain}, {"texts.json", R"({"alertTitle": {)"}},
+         "texts.json",
+         notJson},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BrokenBundle bundle(c.files);
+        SDKConfig config(&bundle.loader);
+        ManagerServices services(config);
+        InitController controller(config, harness->api(), services, [] {});
+        ui.journal.clear();
+        controller.start(harness->monitor(), [](std::function<void()> done) { done(); });
+        letTimePass();
+
+        EXPECT_TRUE(config.sdkDisabled());
+        EXPECT_EQ(config.initState(), InitState::idle);
+        ASSERT_EQ(ui.journal.size(), 1u) << ::testing::PrintToString(ui.journal);
+        const std::string alert = ui.journal[0];
+        EXPECT_EQ(alert.rfind(
+                      std::string("alert ") + InitController::kConfigurationProblemTitle + ": ", 0),
+                  0u)
+            << alert;
+        EXPECT_NE(alert.find((bundle.folder.path() / c.file).string() + ": "), std::string::npos)
+            << alert;
+        EXPECT_NE(alert.find(c.problem), std::string::npos) << alert;
+        EXPECT_EQ(alert.substr(alert.size() - 4), "[OK]") << alert;
+
+        // Asked again while the alert is open, nothing more; once it is closed, the same again.
+        controller.showConfigurationProblem();
+        EXPECT_EQ(ui.journal, (std::vector<std::string>{alert}));
+        ui.alerts->tap(0);
+        controller.showConfigurationProblem();
+        EXPECT_EQ(ui.journal, (std::vector<std::string>{alert, alert}));
+        ui.alerts->tap(0);
+    }
+    EXPECT_EQ(initsReceived(), 0u);
 }
 
 }  // namespace

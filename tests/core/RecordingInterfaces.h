@@ -97,7 +97,14 @@ struct RecordingFeedback : FeedbackPresenter {
                           message);
     }
     void showLoading() override { journal.push_back("show HUD"); }
+    void showLoadingWithText(const std::string& text) override {
+        journal.push_back("show HUD " + text);
+    }
     void hideLoading() override { journal.push_back("hide HUD"); }
+    void showStatusMessage(const std::string& message) override {
+        journal.push_back("show status " + message);
+    }
+    void hideStatusMessage() override { journal.push_back("hide status"); }
     void showLoadingInAppWindow() override { journal.push_back("show HUD in app window"); }
     void hideLoadingInAppWindow() override { journal.push_back("hide HUD in app window"); }
 

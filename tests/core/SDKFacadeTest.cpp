@@ -47,18 +47,20 @@ class SDKFacadeTest : public ::testing::Test {
     testing::RecordingUI ui;
 };
 
-TEST_F(SDKFacadeTest, LoginLogoutPayAndRoleReportDoNothingWhileTheSDKIsDisabled) {
+TEST_F(SDKFacadeTest, WhileTheSDKIsDisabledLoginLogoutPayAndRoleReportGetOnlyTheirFailure) {
     struct Case {
         const char* name;
         std::function<void()> call;
         std::vector<std::string> whenEnabled;
+        std::vector<std::string> whenDisabled;
     };
     const std::vector<Case> cases{
-        {"login", [] { SDKFacade::login(); }, {"login state 1"}},
+        {"login", [] { SDKFacade::login(); }, {"login state 1", "show HUD"}, {}},
         {"logout",
          [] { SDKFacade::logout(); },
          {"show HUD in app window", "login state 0", "close all windows", "host logout",
-          "hide HUD in app window"}},
+          "hide HUD in app window"},
+         {"host logout"}},
         {"pay",
          [] {
              PayRequest request;
@@ -67,9 +69,11 @@ TEST_F(SDKFacadeTest, LoginLogoutPayAndRoleReportDoNothingWhileTheSDKIsDisabled)
              request.price = "6.00";
              SDKFacade::payWithRequest(request);
          },
+         {"host pay NO"},
          {"host pay NO"}},
         {"role report",
          [] { SDKFacade::submitRoleInfo("12", "North", "r-1", "Hero", "30", json::object()); },
+         {"host role report NO"},
          {"host role report NO"}},
     };
     for (bool disabled : {false, true}) {
@@ -81,7 +85,7 @@ TEST_F(SDKFacadeTest, LoginLogoutPayAndRoleReportDoNothingWhileTheSDKIsDisabled)
             c.call();
             loop.advance(LoginFlow::kLogoutCallbackDelay);
             loop.runUntilIdle();
-            EXPECT_EQ(ui.journal, disabled ? std::vector<std::string>{} : c.whenEnabled);
+            EXPECT_EQ(ui.journal, disabled ? c.whenDisabled : c.whenEnabled);
         }
     }
 }

@@ -91,6 +91,11 @@ TEST_F(GameScreenControllerUiTest, ShowsTheLatestCallbacks) {
     callbacks.logoutResult("");
     EXPECT_EQ(screen->callbacksText(),
               "initResult: true\nlogin: {\"uid\":\"7\"}\nlogoutResult: \"\"");
+    // The token is shown masked.
+    callbacks.loginResult(R"({"uid":"7","token":"s3cret"})");
+    const std::string masked = screen->callbacksText();
+    EXPECT_EQ(masked.find("s3cret"), std::string::npos) << masked;
+    EXPECT_NE(masked.find("\"token\":\"***\""), std::string::npos) << masked;
 
     for (int i = 0; i < 10; ++i) {
         callbacks.loginResult("{\"uid\":\"" + std::to_string(i) + "\"}");

@@ -20,12 +20,13 @@ TEST(GameScriptTest, ReadsEveryKindOfStep) {
         {"call": "pay", "json": {"ZoneID": 1}, "orderNumber": "o-1", "productId": "p", "amount": 6},
         {"call": "roleReport", "type": 3, "json": "not json"},
         {"wait": "login", "timeout_ms": 2500},
-        {"screenshot": "after-login_1.step"}
+        {"screenshot": "after-login_1.step"},
+        {"pause_ms": 1500}
     ])"),
                                              nullptr);
     ASSERT_TRUE(script.has_value());
     const auto& steps = script->steps();
-    ASSERT_EQ(steps.size(), 6u);
+    ASSERT_EQ(steps.size(), 7u);
     EXPECT_EQ(steps[0].kind, ScriptStep::Kind::call);
     EXPECT_EQ(steps[1].kind, ScriptStep::Kind::wait);
     EXPECT_EQ(steps[1].timeout, GameScript::defaultWaitTimeout);
@@ -33,6 +34,8 @@ TEST(GameScriptTest, ReadsEveryKindOfStep) {
     EXPECT_EQ(steps[4].timeout, platform::Duration(2500));
     EXPECT_EQ(steps[5].kind, ScriptStep::Kind::screenshot);
     EXPECT_EQ(steps[5].name, "after-login_1.step");
+    EXPECT_EQ(steps[6].kind, ScriptStep::Kind::pause);
+    EXPECT_EQ(steps[6].timeout, platform::Duration(1500));
 }
 
 TEST(GameScriptTest, RefusesBadScriptsNamingTheStep) {
@@ -58,6 +61,9 @@ TEST(GameScriptTest, RefusesBadScriptsNamingTheStep) {
         {R"([{"wait": "payResult"}])", "no callback is named \"payResult\""},
         {R"([{"wait": "login", "timeout_ms": 0}])", "\"timeout_ms\" must be a positive integer"},
         {R"([{"wait": "login", "timeout_ms": "5"}])", "\"timeout_ms\" must be a positive integer"},
+        {R"([{"pause_ms": 0}])", "\"pause_ms\" must be a positive integer"},
+        {R"([{"pause_ms": "100"}])", "\"pause_ms\" must be a positive integer"},
+        {R"([{"pause_ms": 100, "screenshot": "x"}])", "step 1: a step has exactly one of"},
         // A screenshot name is a file name of its own, never a path.
         {R"([{"screenshot": "../escape"}])", "screenshot name"},
         {R"([{"screenshot": "a/b"}])", "screenshot name"},

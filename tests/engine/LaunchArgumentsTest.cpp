@@ -35,6 +35,31 @@ TEST(LaunchArgumentsTest, NoArgumentsMeanNoLaunchOptions) {
     EXPECT_EQ(arguments->launchOptions(), nlohmann::json::object());
 }
 
+TEST(LaunchArgumentsTest, HelpNamesEveryOptionItAcceptsAndTheEnvironment) {
+    for (const char* flag : {"--help", "-h"}) {
+        const auto arguments = parse({"--headless", flag}, nullptr);
+        ASSERT_TRUE(arguments.has_value()) << flag;
+        EXPECT_TRUE(arguments->help) << flag;
+    }
+    const std::string help = LaunchArguments::helpText();
+    for (const char* option :
+         {"--headless", "--script", "--screenshots", "--callbacks-out", "--open-url", "--help"}) {
+        SCOPED_TRACE(option);
+        EXPECT_NE(help.find(std::string("  ") + option + " "), std::string::npos);
+        std::vector<const char*> arguments = {option};
+        if (std::string(option) != "--headless" && std::string(option) != "--help") {
+            arguments.push_back("value");
+        }
+        EXPECT_TRUE(parse(arguments, nullptr).has_value()) << "the help names what parse refuses";
+    }
+    for (const char* variable : {"APP_BUNDLE", "APP_CONTAINER", "DISPLAY"}) {
+        EXPECT_NE(help.find(std::string("  ") + variable + " "), std::string::npos) << variable;
+    }
+    for (const char* step : {"\"call\"", "\"wait\"", "\"screenshot\"", "\"pause_ms\""}) {
+        EXPECT_NE(help.find(step), std::string::npos) << step;
+    }
+}
+
 TEST(LaunchArgumentsTest, RefusesWhatItDoesNotKnow) {
     struct Case {
         std::vector<const char*> arguments;

@@ -165,6 +165,16 @@ TEST_F(ScriptPlayerTest, WaitsForALateCallbackUntilItsTimeout) {
     }
 }
 
+TEST_F(ScriptPlayerTest, APauseHoldsTheNextStepForItsLength) {
+    play(R"([{"call": "login"}, {"pause_ms": 2000}, {"call": "logout"}])");
+    MainLoop::shared().advance(Duration(1999));
+    EXPECT_EQ(controller.calls, (std::vector<std::string>{"login "}));
+    EXPECT_FALSE(status.has_value());
+    MainLoop::shared().advance(Duration(1));
+    EXPECT_EQ(controller.calls, (std::vector<std::string>{"login ", "logout "}));
+    EXPECT_EQ(status, ScriptPlayer::finished);
+}
+
 TEST_F(ScriptPlayerTest, ScreenshotsGoToTheHookAndAFailureStopsTheScript) {
     std::vector<std::string> shots;
     play(

@@ -747,12 +747,15 @@ TEST_F(APIClientIntegrationTest, InitPassesOverEveryHostOnceThenWaitsLongerEachT
     rotation->advance();
     client->setRetryCount(0);
     bool ended = false;
-    client->requestInit([&](json) { ended = true; }, [&](platform::Error) { ended = true; });
+    int failedRounds = 0;
+    client->requestInit([&](json) { ended = true; }, [&](platform::Error) { ended = true; },
+                        [&] { ++failedRounds; });
     std::vector<std::pair<int, int>> sendsPerPass;
     std::chrono::milliseconds delay = APIClient::kFirstInitRoundDelay;
     for (int pass = 0; pass < 6; ++pass) {
         ASSERT_TRUE(loop.runUntil([&] { return client->waitingInitRounds() == 1; }));
         sendsPerPass.emplace_back(firstHostSends.load(), secondHostSends.load());
+        EXPECT_EQ(failedRounds, pass + 1) << "each failed pass is told once";
         const int sendsBefore = firstHostSends.load() + secondHostSends.load();
         loop.advance(delay - 1ms);
         EXPECT_EQ(client->waitingInitRounds(), 1u) << "pass " << pass << " started early";

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/logging/SDKLogger.h"
 #include "platform/keychain/Keychain.h"
 #include "platform/runtime/AtomicFile.h"
 #include "platform/runtime/UserDefaults.h"
+#include "tests/support/RecordingLogDestination.h"
 #include "tests/support/SharedBundle.h"
 #include "tests/support/TempDir.h"
 
@@ -262,6 +265,39 @@ TEST_F(PlainSessionTest, ACrashInTheMiddleOfTheMoveLosesNothingAndTheNextStartFi
     restart();
     EXPECT_EQ(defaultsText().find("token-"), std::string::npos) << defaultsText();
     expectEverySecretReadable();
+}
+
+TEST(SessionStoreWithoutStorageTest, AnUnwritableStoreKeepsTheSessionForTheRunAndLogsOnce) {
+    // A regular file where the defaults' folder should be: no write can succeed, even as root.
+    testsupport::TempDir dir;
+    std::ofstream(dir.path() / "Library") << "not a folder";
+    platform::UserDefaults defaults(dir.path() / "Library" / "defaults.json");
+    const platform::Keychain keychain(dir.path() / "Keychain");
+    SessionStore store(defaults, keychain);
+    const auto log = LogDestination::make<testsupport::RecordingLogDestination>();
+    SDKLogger::shared().addDestination(log);
+
+    UserAccount alice = user("1", "alice");
+    alice.token = "t1";
+    store.saveCurrentUser(alice);
+    ASSERT_TRUE(store.currentUser());
+    EXPECT_EQ(store.currentUser()->userId, "1");
+    const auto& strings = SDKConfig::shared().strings();
+    const auto payload = store.loginCallbackPayload();
+    ASSERT_TRUE(payload) << "the game's login callback needs it";
+    EXPECT_EQ((*payload)[*strings.idKey], "1");
+    EXPECT_EQ((*payload)[*strings.tokenKey], "t1");
+
+    // A logout forgets the user even though the defaults could not be changed.
+    store.upsertSavedAccount(alice);
+    store.clearCurrentUser();
+    EXPECT_FALSE(store.currentUser());
+    EXPECT_FALSE(store.loginCallbackPayload());
+
+    const auto lines = log->messagesAt(LogLevels::kInfo);
+    SDKLogger::shared().removeDestination(log);
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find(defaults.file().string()), std::string::npos) << lines[0];
 }
 
 }  // namespace

@@ -108,4 +108,22 @@ TEST_F(AppContainerTest, EveryFolderOfTheContainerIsOwnerOnlyAlsoWhenLeftOpenBef
     EXPECT_NE(above.st_mode & 0077, 0u) << "the folder holding the container is not the app's";
 }
 
+TEST_F(AppContainerTest, AFolderThatCannotBeCreatedIsReportedOnceWithItsPath) {
+    // A regular file where the container's parent should be: creating fails, even as root.
+    const fs::path blocker = home_.path() / "blocker";
+    ASSERT_FALSE(platform::AtomicFile::write(blocker, "not a folder"));
+    const AppContainer container(blocker / "box");
+
+    testing::internal::CaptureStderr();
+    const fs::path caches = container.caches();
+    container.caches();
+    const std::string reported = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(caches, blocker / "box" / "Library/Caches");
+    const std::string line = "AppContainer: cannot create " + caches.string() + ": ";
+    ASSERT_NE(reported.find(line), std::string::npos) << reported;
+    EXPECT_EQ(reported.find(line, reported.find(line) + 1), std::string::npos)
+        << "reported twice: " << reported;
+}
+
 }  // namespace

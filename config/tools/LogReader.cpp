@@ -1,0 +1,86 @@
+// read-log: the SDK's scrambled log files as readable lines, for a developer.
+//
+//   read-log FILE...        each day file
+//   read-log FOLDER...      every log file of an app container (its log folder), or of a log
+//                           folder itself, oldest day first
+//
+// The lines go to stdout, a header line before each file when there are several; for each file
+// with lines that do not decode, stderr gets their count (an unfinished last line is counted
+// apart). Exit status: 0 when every file was read, 1 when one could not be, 2 for no argument.
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "foundation/logging/LineScrambler.h"
+#include "platform/runtime/AtomicFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where the file destination keeps the day files inside a container.
+const fs::path kLogFolderInContainer = fs::path("Documents") / "FileLogDestination";
+
+// The day files a path names: itself, or the regular, non-hidden files of its log folder in
+// name order, which is day order for the destination's file names.
+std::vector<fs::path> logFilesAt(const fs::path& path) {
+    std::error_code error;
+    if (!fs::is_directory(path, error)) {
+        return {path};
+    }
+    const fs::path folder =
+        fs::is_directory(path / kLogFolderInContainer, error) ? path / kLogFolderInContainer : path;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(error) && !name.empty() && name.front() != '.') {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: read-log FILE-OR-CONTAINER...\n";
+        return 2;
+    }
+    std::vector<fs::path> files;
+    for (int i = 1; i < argc; ++i) {
+        const auto found = logFilesAt(argv[i]);
+        if (found.empty()) {
+            std::cerr << "read-log: " << argv[i] << ": no log files\n";
+        }
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    int status = 0;
+    for (const fs::path& file : files) {
+        const auto stored = platform::AtomicFile::read(file);
+        if (!stored) {
+            std::cerr << "read-log: " << file.string() << ": cannot be read\n";
+            status = 1;
+            continue;
+        }
+        const auto read = sdk::LineScrambler::unscrambledText(*stored);
+        if (files.size() > 1) {
+            std::cout << "== " << file.string() << " ==\n";
+        }
+        std::cout << read.text;
+        if (read.badLines > 0) {
+            std::cerr << "read-log: " << file.string() << ": " << read.badLines
+                      << (read.badLines == 1 ? " line does" : " lines do") << " not decode\n";
+        }
+        if (read.unfinished) {
+            std::cerr << "read-log: " << file.string() << ": the last line is unfinished\n";
+        }
+    }
+    std::cout.flush();
+    return std::cout ? status : 1;
+}
