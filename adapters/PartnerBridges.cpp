@@ -1,0 +1,270 @@
+#include "adapters/PartnerBridges.h"
+
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "adapters/ReplyNotification.h"
+#include "platform/runtime/NotificationCenter.h"
+
+namespace sdk {
+namespace {
+
+using json = nlohmann::json;
+using Found = AdapterBridge::FoundMessage;
+using Target = AdapterBridge::Target;
+
+json orNull(const std::optional<std::string>& text) {
+    return text ? json(*text) : json();
+}
+
+std::string textAnswer(const std::optional<json>& answer) {
+    return answer && answer->is_string() ? answer->get<std::string>() : std::string();
+}
+
+bool boolAnswer(const std::optional<json>& answer) {
+    return answer && answer->is_boolean() && answer->get<bool>();
+}
+
+// One lasting reply name whose handler a later set-up replaces, so that set-up can run again
+// without a second observer answering the same adapter.
+class HandlerSlot {
+  public:
+    using Handler = std::function<void(const json&)>;
+    const std::string& replace(Handler handler) {
+        std::lock_guard lock(mutex_);
+        handler_ = std::make_shared<const Handler>(std::move(handler));
+        return name_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::shared_ptr<const Handler> handler_;
+    std::string name_ = ReplyNotification::lasting([this](const json& reply) {
+        std::shared_ptr<const Handler> handler;
+        {
+            std::lock_guard lock(mutex_);
+            handler = handler_;
+        }
+        if (handler && *handler) {
+            (*handler)(reply);
+        }
+    });
+};
+
+}  // namespace
+
+AdapterBridge& FirebaseBridge::bridge() {
+    static AdapterBridge instance({&CoreStringTable::firebaseAdapterClassName,
+                                   &CoreStringTable::firebaseLogTag, Found::version,
+                                   Target::theClass});
+    return instance;
+}
+void FirebaseBridge::handleApplicationLaunchOptions(const json& options) {
+    bridge().send("handleApplication:launchOptions:", {nullptr, options});
+}
+void FirebaseBridge::measureConversionWithPhoneNumber(const std::string& phoneNumber) {
+    bridge().send("measureConversionWithPhoneNumber:", {phoneNumber});
+}
+std::string FirebaseBridge::appInstanceId() {
+    return textAnswer(bridge().send("appInstanceId"));
+}
+void FirebaseBridge::logEventNamed(const std::string& name) {
+    bridge().send("logEventNamed:", {name});
+}
+void FirebaseBridge::logLoginWithUserId(const std::string& userId) {
+    bridge().send("logLoginWithUserId:", {userId});
+}
+void FirebaseBridge::logRegisterWithUserId(const std::string& userId) {
+    bridge().send("logRegisterWithUserId:", {userId});
+}
+void FirebaseBridge::logEventUserId(const std::string& name, const std::string& userId) {
+    bridge().send("logEvent:userId:", {name, userId});
+}
+void FirebaseBridge::logPurchaseEvent(const std::string& name, const std::string& order,
+                                      const std::string& currency, double price) {
+    bridge().send("logPurchaseEvent:order:currency:price:", {name, order, currency, price});
+}
+void FirebaseBridge::logEventParamsUserId(const std::string& name, const json& params,
+                                          const std::string& userId) {
+    bridge().send("logEvent:params:userId:", {name, params, userId});
+}
+
+AdapterBridge& AppsFlyerBridge::bridge() {
+    static AdapterBridge instance({&CoreStringTable::appsFlyerAdapterClassName,
+                                   &CoreStringTable::appsFlyerLogTag, Found::version,
+                                   Target::theClass});
+    return instance;
+}
+void AppsFlyerBridge::setUpWithDevKey(const std::string& devKey, const std::string& appId,
+                                      const std::optional<std::string>& startValue) {
+    bridge().send("setUpWithDevKey:appId:value:", {devKey, appId, orNull(startValue)});
+}
+std::string AppsFlyerBridge::appsFlyerUID() {
+    return textAnswer(bridge().send("appsFlyerUID"));
+}
+void AppsFlyerBridge::logLoginWithUserId(const std::string& userId) {
+    bridge().send("logLoginWithUserId:", {userId});
+}
+void AppsFlyerBridge::logRegisterWithUserId(const std::string& userId) {
+    bridge().send("logRegisterWithUserId:", {userId});
+}
+void AppsFlyerBridge::logEventUserId(const std::string& name, const std::string& userId) {
+    bridge().send("logEvent:userId:", {name, userId});
+}
+void AppsFlyerBridge::logPurchaseEvent(const std::string& name, const std::string& order,
+                                       const std::string& currency, double price) {
+    bridge().send("logPurchaseEvent:order:currency:price:", {name, order, currency, price});
+}
+void AppsFlyerBridge::logEventParamsUserId(const std::string& name, const json& params,
+                                           const std::string& userId) {
+    bridge().send("logEvent:params:userId:", {name, params, userId});
+}
+
+AdapterBridge& ExtraAttributionBridge::bridge() {
+    static AdapterBridge instance({&CoreStringTable::extraAttributionAdapterClassName,
+                                   &CoreStringTable::extraAttributionLogTag, Found::version,
+                                   Target::sharedInstance});
+    return instance;
+}
+void ExtraAttributionBridge::setUpWithToken(const std::string& token,
+                                            const std::optional<std::string>& option,
+                                            Callback callback) {
+    if (!bridge().isPresent()) {
+        return;
+    }
+    static HandlerSlot slot;
+    const std::string reply = slot.replace(std::move(callback));
+    bridge().send("setUpWithToken:option:callback:", {token, orNull(option), reply});
+}
+void ExtraAttributionBridge::logLoginEvent(const std::string& name, const std::string& userId) {
+    bridge().send("logLoginEvent:userId:", {name, userId});
+}
+void ExtraAttributionBridge::logRegisterEvent(const std::string& name, const std::string& userId) {
+    bridge().send("logRegisterEvent:userId:", {name, userId});
+}
+void ExtraAttributionBridge::logEventUserId(const std::string& name, const std::string& userId) {
+    bridge().send("logEvent:userId:", {name, userId});
+}
+void ExtraAttributionBridge::logPurchaseEvent(const std::string& name, const std::string& order,
+                                              const std::string& currency, double price,
+                                              const std::string& userId) {
+    bridge().send("logPurchaseEvent:order:currency:price:userId:",
+                  {name, order, currency, price, userId});
+}
+void ExtraAttributionBridge::logEventParamsUserId(const std::string& name, const json& params,
+                                                  const std::string& userId) {
+    bridge().send("logEvent:params:userId:", {name, params, userId});
+}
+
+AdapterBridge& FacebookBridge::bridge() {
+    static AdapterBridge instance({&CoreStringTable::facebookAdapterClassName,
+                                   &CoreStringTable::facebookLogTag, Found::version,
+                                   Target::theClass});
+    return instance;
+}
+void FacebookBridge::handleApplicationLaunchOptions(const json& options) {
+    bridge().send("handleApplication:launchOptions:", {nullptr, options});
+}
+bool FacebookBridge::handleApplicationOpenURL(const std::optional<std::string>& url,
+                                              const json& options) {
+    return boolAnswer(
+        bridge().send("handleApplication:openURL:options:", {nullptr, orNull(url), options}));
+}
+void FacebookBridge::logLoginEvent() {
+    bridge().send("logLoginEvent");
+}
+void FacebookBridge::logRegisterEvent() {
+    bridge().send("logRegisterEvent");
+}
+void FacebookBridge::logEventUserId(const std::string& name, const std::string& userId) {
+    bridge().send("logEvent:userId:", {name, userId});
+}
+void FacebookBridge::logPurchaseWithOrder(const std::string& order, const std::string& currency,
+                                          double price) {
+    bridge().send("logPurchaseWithOrder:currency:price:", {order, currency, price});
+}
+void FacebookBridge::logEventUserIdParams(const std::string& name, const std::string& userId,
+                                          const json& params) {
+    bridge().send("logEvent:userId:params:", {name, userId, params});
+}
+
+AdapterBridge& VKBridge::bridge() {
+    static AdapterBridge instance({&CoreStringTable::vkAdapterClassName, &CoreStringTable::vkLogTag,
+                                   Found::text, Target::theClass});
+    return instance;
+}
+void VKBridge::setUpWithClientId(const std::string& clientId,
+                                 const std::optional<std::string>& clientSecret) {
+    bridge().send("setUpWithClientId:clientSecret:", {clientId, orNull(clientSecret)});
+}
+bool VKBridge::handleApplicationOpenURL(const std::optional<std::string>& url,
+                                        const json& options) {
+    return boolAnswer(
+        bridge().send("handleApplication:openURL:options:", {nullptr, orNull(url), options}));
+}
+
+AdapterBridge& RewardedAdBridge::bridge() {
+    static AdapterBridge instance({&CoreStringTable::rewardedAdAdapterClassName,
+                                   &CoreStringTable::rewardedAdLogTag, Found::version,
+                                   Target::sharedInstance});
+    return instance;
+}
+void RewardedAdBridge::setUpWithSdkKey(const std::string& sdkKey, const std::string& adUnitId,
+                                       const json& testDevices) {
+    bridge().send("setUpWithSdkKey:adUnitId:options:", {sdkKey, adUnitId, testDevices});
+}
+void RewardedAdBridge::showRewardedAdWithCustomData(const std::string& customData,
+                                                    Completion completion) {
+    if (!bridge().isPresent()) {
+        if (completion) {
+            completion(false);
+        }
+        return;
+    }
+    const std::string reply = ReplyNotification::once([completion](const json& answer) {
+        if (completion) {
+            completion(answer.is_boolean() && answer.get<bool>());
+        }
+    });
+    if (!bridge().send("showRewardedAdWithCustomData:completion:", {customData, reply})) {
+        // The adapter went away between the two lookups: the completion still hears its no.
+        platform::NotificationCenter::shared().post(reply, false);
+    }
+}
+
+AdapterBridge& ChannelPlatformBridge::bridge() {
+    static AdapterBridge instance({&CoreStringTable::channelPlatformAdapterClassName,
+                                   &CoreStringTable::channelPlatformLogTag, Found::text,
+                                   Target::sharedInstance});
+    return instance;
+}
+void ChannelPlatformBridge::setUpWithChannelCode(const std::string& code) {
+    bridge().send("setUpWithChannelCode:", {code});
+}
+void ChannelPlatformBridge::setLogoutHandler(std::function<void()> handler) {
+    if (!bridge().isPresent()) {
+        return;
+    }
+    static HandlerSlot slot;
+    const std::string reply = slot.replace([handler = std::move(handler)](const json&) {
+        if (handler) {
+            handler();
+        }
+    });
+    bridge().send("setLogoutHandler:", {reply});
+}
+void ChannelPlatformBridge::logout() {
+    bridge().send("logout");
+}
+
+AdapterBridge& OptionalModuleBridge::bridge() {
+    static AdapterBridge instance(
+        {&CoreStringTable::optionalModuleAdapterClassName, nullptr, Found::none, Target::theClass});
+    return instance;
+}
+void OptionalModuleBridge::startModule() {
+    bridge().send("startModule");
+}
+
+}  // namespace sdk

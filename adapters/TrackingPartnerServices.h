@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/interfaces/PartnerServices.h"
+
+namespace sdk {
+
+// The core's partner seam over the tracking hub and the rewarded-ad bridge.
+class TrackingPartnerServices : public PartnerServices {
+  public:
+    void didFinishLaunching(const nlohmann::json& launchOptions,
+                            const nlohmann::json& connectionOptions) override;
+    bool handleOpenURL(const std::string& url, const nlohmann::json& options,
+                       const nlohmann::json& urlContexts) override;
+    void reportPayStart(const PayRequest& request) override;
+    void reportPurchase(const std::string& serverOrderNumber, const std::string& currency,
+                        double price) override;
+    void trackEvent(Tracker tracker, const std::string& name,
+                    const nlohmann::json& params) override;
+    void showRewardedAd(const std::string& customData, AdCompletion completion) override;
+};
+
+}  // namespace sdk
