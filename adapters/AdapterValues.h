@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +10,19 @@ namespace sdk::adapterValues {
 // The text of a value, or empty for anything else.
 inline std::string text(const nlohmann::json& value) {
     return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+// The texts of a list; anything else in it is left out.
+inline std::vector<std::string> textList(const nlohmann::json& list) {
+    std::vector<std::string> values;
+    if (list.is_array()) {
+        for (const auto& item : list) {
+            if (item.is_string()) {
+                values.push_back(item.get<std::string>());
+            }
+        }
+    }
+    return values;
 }
 
 // Puts the value under the key when it is a text; a missing id leaves only its key out.

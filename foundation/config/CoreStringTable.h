@@ -191,6 +191,10 @@ struct CoreStringTable : StringModel {
     std::optional<std::string> channelPlatformAdapterClassName;
     std::optional<std::string> rewardedAdAdapterClassName;
     std::optional<std::string> optionalModuleAdapterClassName;
+    // The partner clients' endpoint paths on the publisher's server.
+    std::optional<std::string> partnerAttributionPath;
+    std::optional<std::string> partnerAnalyticsPath;
+    std::optional<std::string> partnerAdsPath;
     std::optional<std::string> vkLogTag;
     std::optional<std::string> rewardedAdLogTag;
     std::optional<std::string> channelPlatformLogTag;

@@ -1,5 +1,6 @@
 // The late-bound partner bridges: absent answers, adapters that arrive later, the one-time
-// lookup log, and values that reach an adapter unchanged.
+// lookup log, and values that reach an adapter unchanged. The lookup log is once per process,
+// so the cases that count its lines expect a process of their own, as ctest runs them.
 
 #include <gtest/gtest.h>
 
