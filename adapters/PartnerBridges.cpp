@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "adapters/ReplyNotification.h"
+#include "foundation/config/ConfigEntry.h"
+#include "foundation/config/SDKConfig.h"
+#include "platform/runtime/JsonLookup.h"
 #include "platform/runtime/NotificationCenter.h"
 
 namespace sdk {
@@ -20,6 +23,11 @@ json orNull(const std::optional<std::string>& text) {
 
 std::string textAnswer(const std::optional<json>& answer) {
     return answer && answer->is_string() ? answer->get<std::string>() : std::string();
+}
+
+std::optional<std::string> optionalText(const json& answer, const char* key) {
+    const json& value = platform::valueAt(answer, key);
+    return value.is_string() ? std::optional(value.get<std::string>()) : std::nullopt;
 }
 
 bool boolAnswer(const std::optional<json>& answer) {
@@ -171,6 +179,49 @@ bool FacebookBridge::handleApplicationOpenURL(const std::optional<std::string>& 
     return boolAnswer(
         bridge().send("handleApplication:openURL:options:", {nullptr, orNull(url), options}));
 }
+void FacebookBridge::loginFromViewController(LoginHandler handler) {
+    if (!bridge().isPresent()) {
+        SocialLogin cancelled;
+        cancelled.cancelled = true;
+        if (handler) {
+            handler(cancelled);
+        }
+        return;
+    }
+    const std::string reply = ReplyNotification::once([handler](const json& answer) {
+        SocialLogin login;
+        login.userId = optionalText(answer, "user_id");
+        login.name = optionalText(answer, "name");
+        login.token = optionalText(answer, "token");
+        login.authToken = optionalText(answer, "auth_token");
+        login.nonce = optionalText(answer, "nonce");
+        login.error = optionalText(answer, "error");
+        const json& cancelled = platform::valueAt(answer, "cancelled");
+        login.cancelled = cancelled.is_boolean() && cancelled.get<bool>();
+        if (handler) {
+            handler(login);
+        }
+    });
+    bridge().send("loginFromViewController:handler:", {nullptr, reply});
+}
+void FacebookBridge::openPage(const std::string& pageId) {
+    bridge().send("openPage:", {pageId});
+}
+void FacebookBridge::openFriendFinderWithHandler(FriendFinderHandler handler) {
+    if (!bridge().isPresent()) {
+        return;
+    }
+    const std::string reply = ReplyNotification::once([handler](const json& answer) {
+        const json& opened = platform::valueAt(answer, "opened");
+        if (handler) {
+            handler(opened.is_boolean() && opened.get<bool>(), optionalText(answer, "error"));
+        }
+    });
+    bridge().send("openFriendFinderWithHandler:", {reply});
+}
+void FacebookBridge::shareLink(const std::string& link) {
+    bridge().send("shareLink:fromViewController:", {link, nullptr});
+}
 void FacebookBridge::logLoginEvent() {
     bridge().send("logLoginEvent");
 }
@@ -197,6 +248,30 @@ AdapterBridge& VKBridge::bridge() {
 void VKBridge::setUpWithClientId(const std::string& clientId,
                                  const std::optional<std::string>& clientSecret) {
     bridge().send("setUpWithClientId:clientSecret:", {clientId, orNull(clientSecret)});
+}
+void VKBridge::loginFromViewController(LoginHandler handler) {
+    if (!bridge().isPresent()) {
+        if (handler) {
+            handler(CommunityLogin{
+                false, "", "", entryText(SDKConfig::shared().dialogTexts().notLoggedInMessage)});
+        }
+        return;
+    }
+    const std::string reply = ReplyNotification::once([handler](const json& answer) {
+        CommunityLogin login;
+        const json& cancelled = platform::valueAt(answer, "cancelled");
+        login.cancelled = cancelled.is_boolean() && cancelled.get<bool>();
+        login.userId = optionalText(answer, "user_id").value_or("");
+        login.token = optionalText(answer, "token").value_or("");
+        login.error = optionalText(answer, "error").value_or("");
+        if (handler) {
+            handler(login);
+        }
+    });
+    bridge().send("loginFromViewController:handler:", {nullptr, reply});
+}
+void VKBridge::openCommunityPage(const std::string& communityId) {
+    bridge().send("openCommunityPage:", {communityId});
 }
 bool VKBridge::handleApplicationOpenURL(const std::optional<std::string>& url,
                                         const json& options) {

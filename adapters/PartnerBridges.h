@@ -66,9 +66,37 @@ class ExtraAttributionBridge {
                                      const std::string& userId);
 };
 
+// What a social sign-in came to; nothing in a field the partner did not give.
+struct SocialLogin {
+    std::optional<std::string> userId;
+    std::optional<std::string> name;
+    std::optional<std::string> token;
+    std::optional<std::string> authToken;
+    std::optional<std::string> nonce;
+    std::optional<std::string> error;
+    bool cancelled = false;
+};
+
+// What a community sign-in came to; a non-empty error text is a failure.
+struct CommunityLogin {
+    bool cancelled = false;
+    std::string userId;
+    std::string token;
+    std::string error;
+};
+
 class FacebookBridge {
   public:
+    using LoginHandler = std::function<void(const SocialLogin&)>;
+    using FriendFinderHandler =
+        std::function<void(bool opened, const std::optional<std::string>& error)>;
     static AdapterBridge& bridge();
+    // Without an adapter the handler hears a cancellation at once.
+    static void loginFromViewController(LoginHandler handler);
+    static void openPage(const std::string& pageId);
+    // Without an adapter the handler is not called.
+    static void openFriendFinderWithHandler(FriendFinderHandler handler);
+    static void shareLink(const std::string& link);
     static void handleApplicationLaunchOptions(const nlohmann::json& options);
     // False without an adapter.
     static bool handleApplicationOpenURL(const std::optional<std::string>& url,
@@ -84,7 +112,11 @@ class FacebookBridge {
 
 class VKBridge {
   public:
+    using LoginHandler = std::function<void(const CommunityLogin&)>;
     static AdapterBridge& bridge();
+    // Without an adapter the handler hears the not-logged-in text as its error at once.
+    static void loginFromViewController(LoginHandler handler);
+    static void openCommunityPage(const std::string& communityId);
     static void setUpWithClientId(const std::string& clientId,
                                   const std::optional<std::string>& clientSecret);
     // False without an adapter.

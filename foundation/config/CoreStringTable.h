@@ -195,6 +195,11 @@ struct CoreStringTable : StringModel {
     std::optional<std::string> partnerAttributionPath;
     std::optional<std::string> partnerAnalyticsPath;
     std::optional<std::string> partnerAdsPath;
+    // The partner pages: the partner app's address, else the web address, each with the id.
+    std::optional<std::string> socialPageAppAddressFormat;
+    std::optional<std::string> socialPageWebAddressFormat;
+    std::optional<std::string> communityPageAppAddressFormat;
+    std::optional<std::string> communityPageWebAddressFormat;
     std::optional<std::string> vkLogTag;
     std::optional<std::string> rewardedAdLogTag;
     std::optional<std::string> channelPlatformLogTag;

@@ -66,6 +66,21 @@ TEST_F(PartnerBridgesTest, WithoutAdaptersEveryOperationGivesItsAbsentAnswer) {
     FirebaseBridge::logPurchaseEvent("purchase", "A1", "USD", 4.99);
     OptionalModuleBridge::startModule();
     EXPECT_FALSE(loggedOut);
+    std::optional<SocialLogin> social;
+    FacebookBridge::loginFromViewController([&](const SocialLogin& r) { social = r; });
+    ASSERT_TRUE(social.has_value()) << "the social sign-in answers at once";
+    EXPECT_TRUE(social->cancelled);
+    EXPECT_FALSE(social->error || social->userId || social->token || social->nonce);
+    std::optional<CommunityLogin> community;
+    VKBridge::loginFromViewController([&](const CommunityLogin& r) { community = r; });
+    ASSERT_TRUE(community.has_value());
+    EXPECT_FALSE(community->cancelled);
+    EXPECT_EQ(community->userId + community->token, "");
+    EXPECT_EQ(community->error, entryText(SDKConfig::shared().dialogTexts().notLoggedInMessage));
+    EXPECT_FALSE(community->error.empty());
+    bool finderCalled = false;
+    FacebookBridge::openFriendFinderWithHandler([&](bool, const auto&) { finderCalled = true; });
+    EXPECT_FALSE(finderCalled);
     EXPECT_EQ(ReplyNotification::pendingCount(), 0u) << "nothing waits for an absent adapter";
 }
 
