@@ -52,4 +52,51 @@ void TrackingPartnerServices::showRewardedAd(const std::string& customData,
     RewardedAdBridge::showRewardedAdWithCustomData(customData, std::move(completion));
 }
 
+void TrackingPartnerServices::signIn(Partner partner, IdentityHandler handler) {
+    if (partner == Partner::social) {
+        // The profile name is not part of the identity.
+        FacebookBridge::loginFromViewController([handler](const SocialLogin& login) {
+            PartnerIdentity identity;
+            identity.userId = login.userId.value_or("");
+            identity.token = login.token.value_or("");
+            identity.authToken = login.authToken.value_or("");
+            identity.nonce = login.nonce.value_or("");
+            identity.error = login.error;
+            identity.cancelled = login.cancelled;
+            if (handler) {
+                handler(identity);
+            }
+        });
+        return;
+    }
+    VKBridge::loginFromViewController([handler](const CommunityLogin& login) {
+        PartnerIdentity identity;
+        identity.userId = login.userId;
+        identity.token = login.token;
+        if (!login.error.empty()) {
+            identity.error = login.error;
+        }
+        identity.cancelled = login.cancelled;
+        if (handler) {
+            handler(identity);
+        }
+    });
+}
+
+void TrackingPartnerServices::shareLink(const std::string& link) {
+    FacebookBridge::shareLink(link);
+}
+
+void TrackingPartnerServices::openSocialPage(const std::string& pageId) {
+    FacebookBridge::openPage(pageId);
+}
+
+void TrackingPartnerServices::openCommunityPage(const std::string& communityId) {
+    VKBridge::openCommunityPage(communityId);
+}
+
+void TrackingPartnerServices::openFriendFinder(FriendFinderHandler handler) {
+    FacebookBridge::openFriendFinderWithHandler(std::move(handler));
+}
+
 }  // namespace sdk

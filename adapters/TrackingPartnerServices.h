@@ -17,6 +17,11 @@ class TrackingPartnerServices : public PartnerServices {
     void trackEvent(Tracker tracker, const std::string& name,
                     const nlohmann::json& params) override;
     void showRewardedAd(const std::string& customData, AdCompletion completion) override;
+    void signIn(Partner partner, IdentityHandler handler) override;
+    void shareLink(const std::string& link) override;
+    void openSocialPage(const std::string& pageId) override;
+    void openCommunityPage(const std::string& communityId) override;
+    void openFriendFinder(FriendFinderHandler handler) override;
 };
 
 }  // namespace sdk

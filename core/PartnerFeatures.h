@@ -1,23 +1,32 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/interfaces/PartnerServices.h"
+#include "platform/runtime/LifetimeGuard.h"
 
 namespace sdk {
 
+class APIClient;
 class SDKConfig;
 class SessionStore;
+struct ManagerServices;
 
 // The game's partner entries: the stored user's partner flags, event tracking and the rewarded
 // ad, over the installed partner services; without them tracking does nothing and an ad is
 // never rewarded. Main thread.
 class PartnerFeatures {
   public:
-    PartnerFeatures(const SDKConfig& config, SessionStore& sessions);
+    // The bind result: the login payload, or nothing with the message that says why not.
+    using BindCompletion = std::function<void(const std::optional<nlohmann::json>& result,
+                                              const std::optional<std::string>& message)>;
+
+    PartnerFeatures(const SDKConfig& config, SessionStore& sessions, APIClient& api,
+                    const ManagerServices& services);
     PartnerFeatures(const PartnerFeatures&) = delete;
     PartnerFeatures& operator=(const PartnerFeatures&) = delete;
 
@@ -31,9 +40,27 @@ class PartnerFeatures {
     void showRewardedAd(const std::optional<std::string>& customData,
                         PartnerServices::AdCompletion completion) const;
 
+    // Binds the partner identity the player signs in with to the logged-in account. Logged out,
+    // already bound, a cancelled or failed sign-in, and a server refusal each end with a message
+    // and no partner screen beyond the sign-in.
+    void bindFacebook(BindCompletion completion);
+    void bindVK(BindCompletion completion);
+    static void facebookShareLink(const std::string& link);
+    // The page and community ids come from the server's contact information.
+    void openFacebookPage() const;
+    void openVKCommunityPage() const;
+    // An error the friend finder reports is shown in an alert.
+    void openFacebookFriendFinder() const;
+
   private:
+    void bind(PartnerServices::Partner partner, bool bound, BindCompletion completion);
+
     const SDKConfig& config_;
     SessionStore& sessions_;
+    APIClient& api_;
+    const ManagerServices& services_;
+    // Last: destroyed first, so late partner answers find the features gone.
+    platform::LifetimeGuard lifetime_;
 };
 
 }  // namespace sdk

@@ -41,7 +41,7 @@ SDKManager::SDKManager(SDKConfig& config, SessionStore& sessions, APIClient& api
                 [this](const nlohmann::json& response) { login_.handleLoginSuccess(response); }),
       purchases_(config, services_),
       links_(config, services_),
-      partners_(config, sessions),
+      partners_(config, sessions, api, services_),
       actions_(config, services_, links_) {
     platform::assertMainThread();
     services_.runActions = [this](const nlohmann::json& response,
@@ -298,6 +298,30 @@ void SDKManager::trackEvent(PartnerServices::Tracker tracker, const std::string&
 void SDKManager::showRewardedAd(const std::optional<std::string>& customData,
                                 PartnerServices::AdCompletion completion) {
     shared().partners_.showRewardedAd(customData, std::move(completion));
+}
+
+void SDKManager::bindFacebook(PartnerFeatures::BindCompletion completion) {
+    shared().partners_.bindFacebook(std::move(completion));
+}
+
+void SDKManager::bindVK(PartnerFeatures::BindCompletion completion) {
+    shared().partners_.bindVK(std::move(completion));
+}
+
+void SDKManager::facebookShareLink(const std::string& link) {
+    PartnerFeatures::facebookShareLink(link);
+}
+
+void SDKManager::openFacebookPage() {
+    shared().partners_.openFacebookPage();
+}
+
+void SDKManager::openVKCommunityPage() {
+    shared().partners_.openVKCommunityPage();
+}
+
+void SDKManager::openFacebookFriendFinder() {
+    shared().partners_.openFacebookFriendFinder();
 }
 
 std::string SDKManager::errorMessage(const platform::Error& error) {

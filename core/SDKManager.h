@@ -152,6 +152,12 @@ class SDKManager : public PanelScreenDelegate,
                            const nlohmann::json& params);
     static void showRewardedAd(const std::optional<std::string>& customData,
                                PartnerServices::AdCompletion completion);
+    static void bindFacebook(PartnerFeatures::BindCompletion completion);
+    static void bindVK(PartnerFeatures::BindCompletion completion);
+    static void facebookShareLink(const std::string& link);
+    static void openFacebookPage();
+    static void openVKCommunityPage();
+    static void openFacebookFriendFinder();
 
     // The configured error message: the error's text and its code.
     static std::string errorMessage(const platform::Error& error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -16,6 +17,20 @@ class PartnerServices : public InstalledInterface<PartnerServices> {
   public:
     enum class Tracker { facebook, appsFlyer, firebase, extraAttribution };
     using AdCompletion = std::function<void(bool rewarded)>;
+    // What a partner sign-in came to: the partner's user id and tokens, or an error text, or a
+    // cancellation.
+    struct PartnerIdentity {
+        std::string userId;
+        std::string token;
+        std::string authToken;
+        std::string nonce;
+        std::optional<std::string> error;
+        bool cancelled = false;
+    };
+    enum class Partner { social, community };
+    using IdentityHandler = std::function<void(const PartnerIdentity& identity)>;
+    using FriendFinderHandler =
+        std::function<void(bool opened, const std::optional<std::string>& error)>;
 
     virtual ~PartnerServices() = default;
 
@@ -30,6 +45,14 @@ class PartnerServices : public InstalledInterface<PartnerServices> {
                             const nlohmann::json& params) = 0;
     // The custom data is the JSON text of the user id and the game's data.
     virtual void showRewardedAd(const std::string& customData, AdCompletion completion) = 0;
+
+    // The partner's sign-in; the handler runs once, on the main thread.
+    virtual void signIn(Partner partner, IdentityHandler handler) = 0;
+    virtual void shareLink(const std::string& link) = 0;
+    virtual void openSocialPage(const std::string& pageId) = 0;
+    virtual void openCommunityPage(const std::string& communityId) = 0;
+    // Without the social partner the handler is not called.
+    virtual void openFriendFinder(FriendFinderHandler handler) = 0;
 };
 
 }  // namespace sdk

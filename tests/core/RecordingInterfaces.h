@@ -160,6 +160,23 @@ struct RecordingPartners : PartnerServices {
         journal.push_back("rewarded ad " + customData);
         completion(true);
     }
+    void signIn(Partner partner, IdentityHandler handler) override {
+        journal.push_back(partner == Partner::social ? "sign in social" : "sign in community");
+        handler(identity);
+    }
+    void shareLink(const std::string& link) override { journal.push_back("share link " + link); }
+    void openSocialPage(const std::string& id) override { journal.push_back("social page " + id); }
+    void openCommunityPage(const std::string& id) override {
+        journal.push_back("community page " + id);
+    }
+    void openFriendFinder(FriendFinderHandler handler) override {
+        journal.push_back("friend finder");
+        handler(friendFinderError == std::nullopt, friendFinderError);
+    }
+
+    // What the next sign-in and friend finder answer.
+    PartnerIdentity identity;
+    std::optional<std::string> friendFinderError;
 
     Journal& journal;
 };
