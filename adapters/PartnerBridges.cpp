@@ -329,6 +329,35 @@ void ChannelPlatformBridge::setLogoutHandler(std::function<void()> handler) {
     });
     bridge().send("setLogoutHandler:", {reply});
 }
+void ChannelPlatformBridge::loginWithHandler(
+    std::function<void(const std::string& userId, const std::string& token)> handler) {
+    if (!bridge().isPresent()) {
+        return;
+    }
+    const std::string reply = ReplyNotification::once([handler](const json& answer) {
+        if (handler) {
+            handler(optionalText(answer, "user_id").value_or(""),
+                    optionalText(answer, "token").value_or(""));
+        }
+    });
+    bridge().send("loginWithHandler:", {reply});
+}
+void ChannelPlatformBridge::payWithProductId(const std::string& productId,
+                                             const std::string& orderNumber,
+                                             const std::string& productDescription,
+                                             const std::string& price, const std::string& currency,
+                                             const std::string& extraData) {
+    bridge().send("payWithProductId:orderNumber:productDescription:price:currency:extraData:",
+                  {productId, orderNumber, productDescription, price, currency, extraData});
+}
+void ChannelPlatformBridge::submitRoleInfoWithServerId(const std::string& serverId,
+                                                       const std::string& serverName,
+                                                       const std::string& roleId,
+                                                       const std::string& roleName,
+                                                       const std::string& roleLevel) {
+    bridge().send("submitRoleInfoWithServerId:serverName:roleId:roleName:roleLevel:",
+                  {serverId, serverName, roleId, roleName, roleLevel});
+}
 void ChannelPlatformBridge::logout() {
     bridge().send("logout");
 }

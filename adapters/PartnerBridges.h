@@ -140,6 +140,16 @@ class ChannelPlatformBridge {
     static void setUpWithChannelCode(const std::string& code);
     // The handler runs each time the channel platform ends the session.
     static void setLogoutHandler(std::function<void()> handler);
+    // Without an adapter the handler is not called.
+    static void loginWithHandler(
+        std::function<void(const std::string& userId, const std::string& token)> handler);
+    static void payWithProductId(const std::string& productId, const std::string& orderNumber,
+                                 const std::string& productDescription, const std::string& price,
+                                 const std::string& currency, const std::string& extraData);
+    static void submitRoleInfoWithServerId(const std::string& serverId,
+                                           const std::string& serverName, const std::string& roleId,
+                                           const std::string& roleName,
+                                           const std::string& roleLevel);
     static void logout();
 };
 

@@ -99,4 +99,25 @@ void TrackingPartnerServices::openFriendFinder(FriendFinderHandler handler) {
     FacebookBridge::openFriendFinderWithHandler(std::move(handler));
 }
 
+void TrackingPartnerServices::channelLogin(ChannelLoginHandler handler) {
+    ChannelPlatformBridge::loginWithHandler(std::move(handler));
+}
+
+void TrackingPartnerServices::channelPay(const PayRequest& order) {
+    ChannelPlatformBridge::payWithProductId(
+        order.productId.value_or(""), order.serverOrderNumber.value_or(""),
+        order.productDescription.value_or(""), order.price.value_or(""),
+        order.currency.value_or(""), order.extraData.value_or(""));
+}
+
+void TrackingPartnerServices::channelSubmitRole(const RoleInfo& role) {
+    ChannelPlatformBridge::submitRoleInfoWithServerId(
+        role.serverId.value_or(""), role.serverName.value_or(""), role.roleId.value_or(""),
+        role.roleName.value_or(""), role.roleLevel.value_or(""));
+}
+
+void TrackingPartnerServices::channelLogout() {
+    ChannelPlatformBridge::logout();
+}
+
 }  // namespace sdk

@@ -22,6 +22,10 @@ class TrackingPartnerServices : public PartnerServices {
     void openSocialPage(const std::string& pageId) override;
     void openCommunityPage(const std::string& communityId) override;
     void openFriendFinder(FriendFinderHandler handler) override;
+    void channelLogin(ChannelLoginHandler handler) override;
+    void channelPay(const PayRequest& order) override;
+    void channelSubmitRole(const RoleInfo& role) override;
+    void channelLogout() override;
 };
 
 }  // namespace sdk

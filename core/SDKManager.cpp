@@ -35,13 +35,15 @@ SDKManager::SDKManager(SDKConfig& config, SessionStore& sessions, APIClient& api
       sessions_(sessions),
       api_(api),
       services_(config),
-      init_(config, api, services_, [this] { login_.login(); }),
+      init_(config, api, services_, [this] { login(); }),
       login_(config, sessions, api, services_),
       accounts_(config, sessions, api, services_,
                 [this](const nlohmann::json& response) { login_.handleLoginSuccess(response); }),
       purchases_(config, services_),
       links_(config, services_),
       partners_(config, sessions, api, services_),
+      channel_(config, api, services_,
+               [this](const nlohmann::json& response) { login_.handleLoginSuccess(response); }),
       actions_(config, services_, links_) {
     platform::assertMainThread();
     services_.runActions = [this](const nlohmann::json& response,
@@ -94,15 +96,21 @@ void SDKManager::setHostDelegate(std::weak_ptr<HostBridgeDelegate> delegate) {
 // Login and account flows.
 
 void SDKManager::login() {
+    // Once init has named the login methods, a channel platform may take the login over.
+    if (config_.initState() == InitState::done && channel_.startChannelLoginIfNeeded()) {
+        return;
+    }
     login_.login();
 }
 
 void SDKManager::logout() {
     login_.logout();
+    channel_.logoutChannelPlatformIfNeeded();
 }
 
 void SDKManager::submitRoleInfo(const RoleInfo& role) {
     login_.submitRoleInfo(role);
+    channel_.submitChannelRoleInfoIfNeeded(role);
 }
 
 void SDKManager::autoLogin() {

@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/AccountOperations.h"
+#include "core/ChannelPlatformMode.h"
 #include "core/InitController.h"
 #include "core/LinkOpener.h"
 #include "core/LoginFlow.h"
@@ -58,6 +59,7 @@ class SDKManager : public PanelScreenDelegate,
     PurchaseOutcomes& purchaseOutcomes() { return purchases_; }
     LinkOpener& links() { return links_; }
     PartnerFeatures& partnerFeatures() { return partners_; }
+    ChannelPlatformMode& channelPlatform() { return channel_; }
 
     // Start and init.
 
@@ -176,6 +178,7 @@ class SDKManager : public PanelScreenDelegate,
     PurchaseOutcomes purchases_;
     LinkOpener links_;
     PartnerFeatures partners_;
+    ChannelPlatformMode channel_;
     ServerActionHandler actions_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "core/interfaces/InstalledInterface.h"
 #include "core/interfaces/PayRequest.h"
+#include "core/interfaces/RoleInfo.h"
 
 namespace sdk {
 
@@ -29,6 +30,8 @@ class PartnerServices : public InstalledInterface<PartnerServices> {
     };
     enum class Partner { social, community };
     using IdentityHandler = std::function<void(const PartnerIdentity& identity)>;
+    using ChannelLoginHandler =
+        std::function<void(const std::string& userId, const std::string& token)>;
     using FriendFinderHandler =
         std::function<void(bool opened, const std::optional<std::string>& error)>;
 
@@ -53,6 +56,13 @@ class PartnerServices : public InstalledInterface<PartnerServices> {
     virtual void openCommunityPage(const std::string& communityId) = 0;
     // Without the social partner the handler is not called.
     virtual void openFriendFinder(FriendFinderHandler handler) = 0;
+
+    // The channel platform's own login, pay, role report and logout. Without a channel
+    // platform the login handler is not called.
+    virtual void channelLogin(ChannelLoginHandler handler) = 0;
+    virtual void channelPay(const PayRequest& order) = 0;
+    virtual void channelSubmitRole(const RoleInfo& role) = 0;
+    virtual void channelLogout() = 0;
 };
 
 }  // namespace sdk

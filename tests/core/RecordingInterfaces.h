@@ -174,6 +174,22 @@ struct RecordingPartners : PartnerServices {
         handler(friendFinderError == std::nullopt, friendFinderError);
     }
 
+    void channelLogin(ChannelLoginHandler handler) override {
+        journal.push_back("channel login");
+        channelLoginHandler = std::move(handler);
+    }
+    void channelPay(const PayRequest& order) override {
+        journal.push_back("channel pay " + order.productId.value_or("") + " " +
+                          order.serverOrderNumber.value_or("") + " " + order.price.value_or("") +
+                          " " + order.currency.value_or(""));
+    }
+    void channelSubmitRole(const RoleInfo& role) override {
+        journal.push_back("channel role " + role.roleId.value_or(""));
+    }
+    void channelLogout() override { journal.push_back("channel logout"); }
+
+    // The channel platform's login handler, to answer as the platform would.
+    ChannelLoginHandler channelLoginHandler;
     // What the next sign-in and friend finder answer.
     PartnerIdentity identity;
     std::optional<std::string> friendFinderError;
