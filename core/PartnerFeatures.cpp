@@ -14,8 +14,12 @@
 namespace sdk {
 
 PartnerFeatures::PartnerFeatures(const SDKConfig& config, SessionStore& sessions, APIClient& api,
-                                 const ManagerServices& services)
-    : config_(config), sessions_(sessions), api_(api), services_(services) {
+                                 const ManagerServices& services, LoginSuccess loginSuccess)
+    : config_(config),
+      sessions_(sessions),
+      api_(api),
+      services_(services),
+      loginSuccess_(std::move(loginSuccess)) {
     platform::assertMainThread();
 }
 
@@ -57,6 +61,53 @@ void PartnerFeatures::showRewardedAd(const std::optional<std::string>& customDat
     }
     partners->showRewardedAd(data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
                              std::move(completion));
+}
+
+void PartnerFeatures::partnerLogin(PartnerServices::Partner partner, LoginCompletion completion) {
+    platform::assertMainThread();
+    auto finish = [completion] {
+        if (completion) {
+            completion(nullptr);
+        }
+    };
+    auto partners = ManagerServices::partners();
+    if (!partners) {
+        finish();
+        return;
+    }
+    partners->signIn(
+        partner,
+        lifetime_.guard([this, partner, finish](const PartnerServices::PartnerIdentity& identity) {
+            const DialogTexts& texts = config_.dialogTexts();
+            if (identity.cancelled) {
+                ManagerServices::showToast(texts.loginCancelledToast,
+                                           FeedbackPresenter::ToastPosition::bottom);
+                finish();
+                return;
+            }
+            if (identity.error) {
+                services_.showAlert(texts.alertTitle, *identity.error);
+                finish();
+                return;
+            }
+            auto success = lifetime_.guard([this, finish](const nlohmann::json& response) {
+                if (loginSuccess_) {
+                    loginSuccess_(response);
+                }
+                finish();
+            });
+            auto failure = lifetime_.guard([this, finish](const platform::Error& error) {
+                services_.showAlert(config_.dialogTexts().notLoggedInMessage,
+                                    errorMessage(config_, error));
+                finish();
+            });
+            if (partner == PartnerServices::Partner::social) {
+                api_.facebookLogin(identity.userId, identity.token, identity.authToken,
+                                   identity.nonce, success, failure);
+            } else {
+                api_.vkLogin(identity.userId, identity.token, success, failure);
+            }
+        }));
 }
 
 void PartnerFeatures::bindFacebook(BindCompletion completion) {

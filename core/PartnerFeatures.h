@@ -25,8 +25,11 @@ class PartnerFeatures {
     using BindCompletion = std::function<void(const std::optional<nlohmann::json>& result,
                                               const std::optional<std::string>& message)>;
 
+    using LoginSuccess = std::function<void(const nlohmann::json& response)>;
+    using LoginCompletion = std::function<void(const nlohmann::json& result)>;
+
     PartnerFeatures(const SDKConfig& config, SessionStore& sessions, APIClient& api,
-                    const ManagerServices& services);
+                    const ManagerServices& services, LoginSuccess loginSuccess);
     PartnerFeatures(const PartnerFeatures&) = delete;
     PartnerFeatures& operator=(const PartnerFeatures&) = delete;
 
@@ -40,6 +43,9 @@ class PartnerFeatures {
     void showRewardedAd(const std::optional<std::string>& customData,
                         PartnerServices::AdCompletion completion) const;
 
+    // Logs in with the identity the partner's sign-in reports. A cancellation shows a toast, a
+    // partner error or a server refusal an alert; the completion runs in every case.
+    void partnerLogin(PartnerServices::Partner partner, LoginCompletion completion);
     // Binds the partner identity the player signs in with to the logged-in account. Logged out,
     // already bound, a cancelled or failed sign-in, and a server refusal each end with a message
     // and no partner screen beyond the sign-in.
@@ -59,6 +65,7 @@ class PartnerFeatures {
     SessionStore& sessions_;
     APIClient& api_;
     const ManagerServices& services_;
+    LoginSuccess loginSuccess_;
     // Last: destroyed first, so late partner answers find the features gone.
     platform::LifetimeGuard lifetime_;
 };

@@ -41,7 +41,8 @@ SDKManager::SDKManager(SDKConfig& config, SessionStore& sessions, APIClient& api
                 [this](const nlohmann::json& response) { login_.handleLoginSuccess(response); }),
       purchases_(config, services_),
       links_(config, services_),
-      partners_(config, sessions, api, services_),
+      partners_(config, sessions, api, services_,
+                [this](const nlohmann::json& response) { login_.handleLoginSuccess(response); }),
       channel_(config, api, services_,
                [this](const nlohmann::json& response) { login_.handleLoginSuccess(response); }),
       actions_(config, services_, links_) {
@@ -164,7 +165,21 @@ void SDKManager::showAccountCreatedScreen(ScreenParameter parameter) {
 // What the account screens ask.
 
 bool SDKManager::supports(Operation operation) const {
-    return AccountOperations::supports(operation);
+    switch (operation) {
+        case Operation::facebookLogin:
+        case Operation::vkLogin:
+            return true;
+        default:
+            return AccountOperations::supports(operation);
+    }
+}
+
+void SDKManager::facebookLogin(Completion completion) {
+    partners_.partnerLogin(PartnerServices::Partner::social, std::move(completion));
+}
+
+void SDKManager::vkLogin(Completion completion) {
+    partners_.partnerLogin(PartnerServices::Partner::community, std::move(completion));
 }
 
 void SDKManager::openURLString(const std::string& url) {

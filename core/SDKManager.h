@@ -107,6 +107,8 @@ class SDKManager : public PanelScreenDelegate,
     bool supports(Operation operation) const override;
     void openURLString(const std::string& url) override;
     void guestLogin(Completion completion) override;
+    void facebookLogin(Completion completion) override;
+    void vkLogin(Completion completion) override;
     void loginWithSavedAccount(const std::string& accountName, Completion completion) override;
     void removeSavedAccount(const std::string& accountName, Completion completion) override;
     void registerAccount(const std::string& account, const std::string& password,

@@ -144,5 +144,51 @@ TEST_F(PartnerBindIntegrationTest, TheBindTable) {
     }
 }
 
+TEST_F(PartnerBindIntegrationTest, APartnerLoginTurnsThePartnersIdentityIntoASession) {
+    PartnerServices::PartnerIdentity valid;
+    valid.userId = "vk-5";
+    valid.token = "vk-token-123456";
+    PartnerServices::PartnerIdentity cancelled;
+    cancelled.cancelled = true;
+    PartnerServices::PartnerIdentity failed;
+    failed.error = "the partner said no";
+    struct Row {
+        const char* name;
+        PartnerServices::PartnerIdentity identity;
+        bool serverFails;
+        std::string line;  // what the player sees
+        bool loggedIn;
+    };
+    const std::vector<Row> rows{
+        {"cancelled", cancelled, false, "toast bottom " + entryText(texts.loginCancelledToast),
+         false},
+        {"partner error", failed, false,
+         "alert " + entryText(texts.alertTitle) + ": the partner said no", false},
+        {"server ok", valid, false, "", true},
+        {"server failing", valid, true, "alert " + entryText(texts.notLoggedInMessage), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        startManager(false);
+        ui.partners->identity = row.identity;
+        if (row.serverFails) {
+            server.queueFault(serverPath("guestLoginPath"), {{"kind", "status"}, {"status", 500}});
+        }
+        ui.journal.clear();
+        bool completed = false;
+        manager().vkLogin([&](const nlohmann::json&) { completed = true; });
+        ASSERT_TRUE(loop.runUntil([&] { return completed; }));
+        if (!row.line.empty()) {
+            EXPECT_TRUE(
+                std::any_of(ui.journal.begin(), ui.journal.end(),
+                            [&](const std::string& l) { return l.rfind(row.line, 0) == 0; }))
+                << row.line;
+        }
+        EXPECT_EQ(harness->sessions().currentUser().has_value(), row.loggedIn);
+        harness.reset();
+        server.control("DELETE", "faults");
+    }
+}
+
 }  // namespace
 }  // namespace sdk::testing
