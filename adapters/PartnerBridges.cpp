@@ -222,6 +222,9 @@ void FacebookBridge::openFriendFinderWithHandler(FriendFinderHandler handler) {
 void FacebookBridge::shareLink(const std::string& link) {
     bridge().send("shareLink:fromViewController:", {link, nullptr});
 }
+void FacebookBridge::shareImageURL(const std::string& imageURL) {
+    bridge().send("shareImageURL:fromViewController:", {imageURL, nullptr});
+}
 void FacebookBridge::logLoginEvent() {
     bridge().send("logLoginEvent");
 }

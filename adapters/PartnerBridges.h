@@ -97,6 +97,7 @@ class FacebookBridge {
     // Without an adapter the handler is not called.
     static void openFriendFinderWithHandler(FriendFinderHandler handler);
     static void shareLink(const std::string& link);
+    static void shareImageURL(const std::string& imageURL);
     static void handleApplicationLaunchOptions(const nlohmann::json& options);
     // False without an adapter.
     static bool handleApplicationOpenURL(const std::optional<std::string>& url,

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "adapters/AdapterValues.h"
+#include "adapters/ImageDownload.h"
 #include "foundation/config/ConfigEntry.h"
 #include "foundation/config/ConfigFormat.h"
 #include "foundation/config/SDKConfig.h"
@@ -116,8 +117,19 @@ void SocialAdapter::registerAs(const std::string& className,
           [client](const json& name, const json& userId, const json& params) {
               client->logEvent(text(name), withUserId("uid", userId, params));
           }},
-         {"shareLink:fromViewController:", [client](const json& link, const json&) {
-              client->shareLink(text(link), [](bool) {});
+         {"shareLink:fromViewController:",
+          [client](const json& link, const json&) { client->shareLink(text(link), [](bool) {}); }},
+         {"shareImageURL:fromViewController:", [client](const json& url, const json&) {
+              std::weak_ptr<Client> weak = client;
+              // A download that fails ends the share silently.
+              ImageDownload::downloadImageWithURL(
+                  text(url), [weak](std::shared_ptr<platform::ui::Image> image,
+                                    std::optional<platform::Error> error) {
+                      auto live = weak.lock();
+                      if (live && image && !error) {
+                          live->sharePhoto(std::move(image), [](bool) {});
+                      }
+                  });
           }}});
 }
 

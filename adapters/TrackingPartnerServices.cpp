@@ -87,6 +87,10 @@ void TrackingPartnerServices::shareLink(const std::string& link) {
     FacebookBridge::shareLink(link);
 }
 
+void TrackingPartnerServices::shareImageURL(const std::string& imageURL) {
+    FacebookBridge::shareImageURL(imageURL);
+}
+
 void TrackingPartnerServices::openSocialPage(const std::string& pageId) {
     FacebookBridge::openPage(pageId);
 }

@@ -19,6 +19,7 @@ class TrackingPartnerServices : public PartnerServices {
     void showRewardedAd(const std::string& customData, AdCompletion completion) override;
     void signIn(Partner partner, IdentityHandler handler) override;
     void shareLink(const std::string& link) override;
+    void shareImageURL(const std::string& imageURL) override;
     void openSocialPage(const std::string& pageId) override;
     void openCommunityPage(const std::string& communityId) override;
     void openFriendFinder(FriendFinderHandler handler) override;

@@ -176,6 +176,13 @@ void PartnerFeatures::facebookShareLink(const std::string& link) {
     }
 }
 
+void PartnerFeatures::facebookShareImageURL(const std::string& imageURL) {
+    platform::assertMainThread();
+    if (auto partners = ManagerServices::partners()) {
+        partners->shareImageURL(imageURL);
+    }
+}
+
 void PartnerFeatures::openFacebookPage() const {
     platform::assertMainThread();
     const auto& contact = config_.featureSwitches().contactInfo;

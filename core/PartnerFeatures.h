@@ -52,6 +52,7 @@ class PartnerFeatures {
     void bindFacebook(BindCompletion completion);
     void bindVK(BindCompletion completion);
     static void facebookShareLink(const std::string& link);
+    static void facebookShareImageURL(const std::string& imageURL);
     // The page and community ids come from the server's contact information.
     void openFacebookPage() const;
     void openVKCommunityPage() const;

@@ -112,6 +112,10 @@ void SDKFacade::facebookShareLink(const std::string& link) {
     SDKManager::facebookShareLink(link);
 }
 
+void SDKFacade::facebookShareImageURL(const std::string& imageURL) {
+    SDKManager::facebookShareImageURL(imageURL);
+}
+
 void SDKFacade::openFacebookPage() {
     SDKManager::openFacebookPage();
 }

@@ -49,6 +49,7 @@ class SDKFacade {
     static void bindFacebookWithCompletion(PartnerFeatures::BindCompletion completion);
     static void bindVKWithCompletion(PartnerFeatures::BindCompletion completion);
     static void facebookShareLink(const std::string& link);
+    static void facebookShareImageURL(const std::string& imageURL);
     static void openFacebookPage();
     static void openVKCommunityPage();
     static void openFacebookFriendFinder();

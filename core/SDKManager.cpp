@@ -335,6 +335,10 @@ void SDKManager::facebookShareLink(const std::string& link) {
     PartnerFeatures::facebookShareLink(link);
 }
 
+void SDKManager::facebookShareImageURL(const std::string& imageURL) {
+    PartnerFeatures::facebookShareImageURL(imageURL);
+}
+
 void SDKManager::openFacebookPage() {
     shared().partners_.openFacebookPage();
 }

@@ -159,6 +159,7 @@ class SDKManager : public PanelScreenDelegate,
     static void bindFacebook(PartnerFeatures::BindCompletion completion);
     static void bindVK(PartnerFeatures::BindCompletion completion);
     static void facebookShareLink(const std::string& link);
+    static void facebookShareImageURL(const std::string& imageURL);
     static void openFacebookPage();
     static void openVKCommunityPage();
     static void openFacebookFriendFinder();

@@ -52,6 +52,8 @@ class PartnerServices : public InstalledInterface<PartnerServices> {
     // The partner's sign-in; the handler runs once, on the main thread.
     virtual void signIn(Partner partner, IdentityHandler handler) = 0;
     virtual void shareLink(const std::string& link) = 0;
+    // The image at the address is fetched and shared; a failed fetch shares nothing.
+    virtual void shareImageURL(const std::string& imageURL) = 0;
     virtual void openSocialPage(const std::string& pageId) = 0;
     virtual void openCommunityPage(const std::string& communityId) = 0;
     // Without the social partner the handler is not called.

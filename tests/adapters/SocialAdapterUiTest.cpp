@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "adapters/PartnerBridges.h"
 #include "adapters/SocialAdapter.h"
 #include "platform/partners/CommunityClient.h"
@@ -11,6 +14,7 @@
 #include "platform/ui/HeadlessDriver.h"
 #include "tests/adapters/AdapterTestSupport.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/ScriptedHttpListener.h"
 
 namespace sdk {
 namespace {
@@ -145,6 +149,31 @@ TEST_F(SocialAdapterUiTest, EventsAndPurchasesReachTheSocialPartner) {
     const auto purchases = callsNamed(server_, "social", "purchase");
     ASSERT_EQ(purchases.size(), 1u);
     EXPECT_EQ(purchases[0]["body"]["arguments"]["amount"].get<double>(), 4.99);
+}
+
+TEST_F(SocialAdapterUiTest, AnImageAddressIsFetchedAndSharedAndAFailedFetchSharesNothing) {
+    PartnerSheet::setAutomaticAnswer(PartnerSheet::Answer::accepted);
+    const std::string png = [] {
+        std::ifstream in(std::string(SDK_SOURCE_DIR) + "/tests/fixtures/ui/sdk-alert.png",
+                         std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }();
+    testsupport::ScriptedHttpListener images([&](const auto& request, std::size_t) {
+        return request.target == "/a.png" ? testsupport::ScriptedHttpListener::Reply(200, png)
+                                          : testsupport::ScriptedHttpListener::Reply(404);
+    });
+    FacebookBridge::shareImageURL(images.url("/missing.png"));
+    FacebookBridge::shareImageURL(images.url("/a.png"));
+    ASSERT_TRUE(loop.runUntil([&] {
+        social->service().channel().drain();
+        return !callsNamed(server_, "social", "share").empty();
+    }));
+    const auto shares = callsNamed(server_, "social", "share");
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_EQ(shares[0]["body"]["arguments"]["type"], "photo");
+    EXPECT_EQ(images.requestCount(), 2u);
 }
 
 }  // namespace

@@ -77,6 +77,7 @@ TEST_F(PartnerFeaturesTest, PagesSharingAndTheFriendFinderGoToThePartnerWithTheS
     partners().openFacebookPage();
     partners().openVKCommunityPage();
     PartnerFeatures::facebookShareLink("https://game.test/invite");
+    PartnerFeatures::facebookShareImageURL("https://game.test/a.png");
     partners().openFacebookFriendFinder();
     ui.partners->friendFinderError = "no friends here";
     partners().openFacebookFriendFinder();
@@ -84,7 +85,8 @@ TEST_F(PartnerFeaturesTest, PagesSharingAndTheFriendFinderGoToThePartnerWithTheS
     const std::string title = SDKConfig::shared().dialogTexts().alertTitle.value_or("");
     EXPECT_EQ(ui.journal,
               (std::vector<std::string>{"social page page-9", "community page club-7",
-                                        "share link https://game.test/invite", "friend finder",
+                                        "share link https://game.test/invite",
+                                        "share image https://game.test/a.png", "friend finder",
                                         "friend finder", "alert " + title + ": no friends here"}));
 }
 

@@ -165,6 +165,7 @@ struct RecordingPartners : PartnerServices {
         handler(identity);
     }
     void shareLink(const std::string& link) override { journal.push_back("share link " + link); }
+    void shareImageURL(const std::string& url) override { journal.push_back("share image " + url); }
     void openSocialPage(const std::string& id) override { journal.push_back("social page " + id); }
     void openCommunityPage(const std::string& id) override {
         journal.push_back("community page " + id);
