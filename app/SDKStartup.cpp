@@ -1,10 +1,13 @@
 #include "app/SDKStartup.h"
 
+#include "adapters/PartnerAdapters.h"
 #include "app/SDKInterfaceBridge.h"
 #include "core/ManagerWebBridgeHost.h"
 #include "core/SDKManager.h"
 #include "core/ServerAlert.h"
 #include "core/network/APIClient.h"
+#include "core/network/HostRotation.h"
+#include "core/session/SessionStore.h"
 #include "platform/store/RatingSheet.h"
 #include "platform/store/Store.h"
 #include "ui/web/WebLayer.h"
@@ -19,6 +22,18 @@ void SDKStartup::start() {
     started = true;
     SDKInterfaceBridge::install();
     SDKManager::bootstrap();
+    // After the bootstrap, which names the configuration, and before the run loop delivers the
+    // init answer the tracking hub waits for.
+    PartnerAdapters::install(
+        HostRotation::shared().currentHost(),
+        {[] { SDKManager::shared().logout(); },
+         [](const nlohmann::json& value) {
+             APIClient::shared().uploadAttributionValue(
+                 value.is_string()
+                     ? value.get<std::string>()
+                     : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+         }},
+        SessionStore::shared());
     // After the bootstrap, which names the configuration the API client is built from. Answers
     // arrive on the run loop, which has not run yet, so no alert comes before the handler.
     APIClient::shared().setServerAlertHandler(ServerAlert::show);

@@ -121,6 +121,34 @@ void SDKFacade::showRewardedAdWithCustomData(const std::optional<std::string>& c
     SDKManager::showRewardedAd(customData, std::move(completion));
 }
 
+void SDKFacade::bindFacebookWithCompletion(PartnerFeatures::BindCompletion completion) {
+    SDKManager::bindFacebook(std::move(completion));
+}
+
+void SDKFacade::bindVKWithCompletion(PartnerFeatures::BindCompletion completion) {
+    SDKManager::bindVK(std::move(completion));
+}
+
+void SDKFacade::facebookShareLink(const std::string& link) {
+    SDKManager::facebookShareLink(link);
+}
+
+void SDKFacade::facebookShareImageURL(const std::string& imageURL) {
+    SDKManager::facebookShareImageURL(imageURL);
+}
+
+void SDKFacade::openFacebookPage() {
+    SDKManager::openFacebookPage();
+}
+
+void SDKFacade::openVKCommunityPage() {
+    SDKManager::openVKCommunityPage();
+}
+
+void SDKFacade::openFacebookFriendFinder() {
+    SDKManager::openFacebookFriendFinder();
+}
+
 void SDKFacade::reportWithType(const std::string& type, const nlohmann::json& value) {
     SDKManager::shared().reportWithType(type, value);
 }

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/PartnerFeatures.h"
 #include "core/interfaces/PartnerServices.h"
 #include "core/interfaces/PayRequest.h"
 
@@ -47,6 +48,13 @@ class SDKFacade {
     static void trackExtraAttributionEvent(const std::string& name, const nlohmann::json& params);
     static void showRewardedAdWithCustomData(const std::optional<std::string>& customData,
                                              PartnerServices::AdCompletion completion);
+    static void bindFacebookWithCompletion(PartnerFeatures::BindCompletion completion);
+    static void bindVKWithCompletion(PartnerFeatures::BindCompletion completion);
+    static void facebookShareLink(const std::string& link);
+    static void facebookShareImageURL(const std::string& imageURL);
+    static void openFacebookPage();
+    static void openVKCommunityPage();
+    static void openFacebookFriendFinder();
 
     static void reportWithType(const std::string& type, const nlohmann::json& value);
     // The completion gets the first result and no error text, or an empty text and the error.

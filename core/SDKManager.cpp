@@ -37,13 +37,16 @@ SDKManager::SDKManager(SDKConfig& config, SessionStore& sessions, APIClient& api
       api_(api),
       push_(config, api),
       services_(config),
-      init_(config, api, services_, [this] { login_.login(); }),
+      init_(config, api, services_, [this] { login(); }),
       login_(config, sessions, api, services_, [this] { return init_.retrying(); }),
       accounts_(config, sessions, api, services_,
                 [this](const nlohmann::json& response) { login_.handleLoginSuccess(response); }),
       purchases_(config, services_),
       links_(config, services_),
-      partners_(config, sessions),
+      partners_(config, sessions, api, services_,
+                [this](const nlohmann::json& response) { login_.handleLoginSuccess(response); }),
+      channel_(config, api, services_,
+               [this](const nlohmann::json& response) { login_.handleLoginSuccess(response); }),
       actions_(config, services_, links_) {
     platform::assertMainThread();
     services_.runActions = [this](const nlohmann::json& response,
@@ -99,15 +102,21 @@ void SDKManager::setHostDelegate(std::weak_ptr<HostBridgeDelegate> delegate) {
 // Login and account flows.
 
 void SDKManager::login() {
+    // Once init has named the login methods, a channel platform may take the login over.
+    if (config_.initState() == InitState::done && channel_.startChannelLoginIfNeeded()) {
+        return;
+    }
     login_.login();
 }
 
 void SDKManager::logout() {
     login_.logout();
+    channel_.logoutChannelPlatformIfNeeded();
 }
 
 void SDKManager::submitRoleInfo(const RoleInfo& role) {
     login_.submitRoleInfo(role);
+    channel_.submitChannelRoleInfoIfNeeded(role);
 }
 
 void SDKManager::autoLogin() {
@@ -161,7 +170,21 @@ void SDKManager::showAccountCreatedScreen(ScreenParameter parameter) {
 // What the account screens ask.
 
 bool SDKManager::supports(Operation operation) const {
-    return AccountOperations::supports(operation);
+    switch (operation) {
+        case Operation::facebookLogin:
+        case Operation::vkLogin:
+            return true;
+        default:
+            return AccountOperations::supports(operation);
+    }
+}
+
+void SDKManager::facebookLogin(Completion completion) {
+    partners_.partnerLogin(PartnerServices::Partner::social, std::move(completion));
+}
+
+void SDKManager::vkLogin(Completion completion) {
+    partners_.partnerLogin(PartnerServices::Partner::community, std::move(completion));
 }
 
 void SDKManager::openURLString(const std::string& url) {
@@ -303,6 +326,34 @@ void SDKManager::trackEvent(PartnerServices::Tracker tracker, const std::string&
 void SDKManager::showRewardedAd(const std::optional<std::string>& customData,
                                 PartnerServices::AdCompletion completion) {
     shared().partners_.showRewardedAd(customData, std::move(completion));
+}
+
+void SDKManager::bindFacebook(PartnerFeatures::BindCompletion completion) {
+    shared().partners_.bindFacebook(std::move(completion));
+}
+
+void SDKManager::bindVK(PartnerFeatures::BindCompletion completion) {
+    shared().partners_.bindVK(std::move(completion));
+}
+
+void SDKManager::facebookShareLink(const std::string& link) {
+    PartnerFeatures::facebookShareLink(link);
+}
+
+void SDKManager::facebookShareImageURL(const std::string& imageURL) {
+    PartnerFeatures::facebookShareImageURL(imageURL);
+}
+
+void SDKManager::openFacebookPage() {
+    shared().partners_.openFacebookPage();
+}
+
+void SDKManager::openVKCommunityPage() {
+    shared().partners_.openVKCommunityPage();
+}
+
+void SDKManager::openFacebookFriendFinder() {
+    shared().partners_.openFacebookFriendFinder();
 }
 
 std::string SDKManager::errorMessage(const platform::Error& error) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/AccountOperations.h"
+#include "core/ChannelPlatformMode.h"
 #include "core/InitController.h"
 #include "core/LinkOpener.h"
 #include "core/LoginFlow.h"
@@ -60,6 +61,7 @@ class SDKManager : public PanelScreenDelegate,
     LinkOpener& links() { return links_; }
     PartnerFeatures& partnerFeatures() { return partners_; }
     PushMessageManager& push() { return push_; }
+    ChannelPlatformMode& channelPlatform() { return channel_; }
 
     // Start and init.
 
@@ -107,6 +109,8 @@ class SDKManager : public PanelScreenDelegate,
     bool supports(Operation operation) const override;
     void openURLString(const std::string& url) override;
     void guestLogin(Completion completion) override;
+    void facebookLogin(Completion completion) override;
+    void vkLogin(Completion completion) override;
     void loginWithSavedAccount(const std::string& accountName, Completion completion) override;
     void removeSavedAccount(const std::string& accountName, Completion completion) override;
     void registerAccount(const std::string& account, const std::string& password,
@@ -154,6 +158,13 @@ class SDKManager : public PanelScreenDelegate,
                            const nlohmann::json& params);
     static void showRewardedAd(const std::optional<std::string>& customData,
                                PartnerServices::AdCompletion completion);
+    static void bindFacebook(PartnerFeatures::BindCompletion completion);
+    static void bindVK(PartnerFeatures::BindCompletion completion);
+    static void facebookShareLink(const std::string& link);
+    static void facebookShareImageURL(const std::string& imageURL);
+    static void openFacebookPage();
+    static void openVKCommunityPage();
+    static void openFacebookFriendFinder();
 
     // The configured error message: the error's text and its code.
     static std::string errorMessage(const platform::Error& error);
@@ -173,6 +184,7 @@ class SDKManager : public PanelScreenDelegate,
     PurchaseOutcomes purchases_;
     LinkOpener links_;
     PartnerFeatures partners_;
+    ChannelPlatformMode channel_;
     ServerActionHandler actions_;
 };
 

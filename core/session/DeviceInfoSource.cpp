@@ -1,5 +1,7 @@
 #include "core/session/DeviceInfoSource.h"
 
+#include <utility>
+
 #include "foundation/config/ConfigEntry.h"
 #include "foundation/config/SDKConfig.h"
 #include "foundation/device/AppInfo.h"
@@ -24,7 +26,16 @@ std::string preferredLanguage(const CoreStringTable& strings) {
     return languages.empty() ? std::string() : languages.front();
 }
 
+DeviceInfoSource::PartnerIdSource& partnerIdSource() {
+    static DeviceInfoSource::PartnerIdSource source;
+    return source;
+}
+
 }  // namespace
+
+void DeviceInfoSource::setPartnerIdSource(PartnerIdSource source) {
+    partnerIdSource() = std::move(source);
+}
 
 DeviceInfo DeviceInfoSource::current() {
     const SDKConfig& config = SDKConfig::shared();
@@ -50,9 +61,9 @@ DeviceInfo DeviceInfoSource::current() {
     info.orientation = portrait ? strings.deviceInfoChoiceValue2 : strings.deviceInfoChoiceValue1;
     info.launchURL = config.launchURLString();
     info.cellularService = AppInfo::hasCellularService();
-    // The partner adapters report these identifiers once they are present.
-    info.appsFlyerId = "";
-    info.firebaseInstanceId = "";
+    const PartnerIds ids = partnerIdSource() ? partnerIdSource()() : PartnerIds{};
+    info.appsFlyerId = ids.attributionId;
+    info.firebaseInstanceId = ids.analyticsId;
     return info;
 }
 

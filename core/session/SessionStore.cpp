@@ -112,8 +112,9 @@ std::optional<UserAccount> SessionStore::currentUser() {
 }
 
 void SessionStore::saveCurrentUser(const UserAccount& user) {
+    // The copy in memory keeps the new-user flag (the tracking hub tells a registration from a
+    // login by it); only the stored form drops it.
     current_ = user;
-    current_->isNewUser = false;
     currentKnown_ = true;
     if (auto error = secrets_.store(kCurrentItem, user)) {
         logKeychainFailure(*error);

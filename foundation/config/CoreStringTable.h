@@ -211,6 +211,15 @@ struct CoreStringTable : StringModel {
     std::optional<std::string> channelPlatformAdapterClassName;
     std::optional<std::string> rewardedAdAdapterClassName;
     std::optional<std::string> optionalModuleAdapterClassName;
+    // The partner clients' endpoint paths on the publisher's server.
+    std::optional<std::string> partnerAttributionPath;
+    std::optional<std::string> partnerAnalyticsPath;
+    std::optional<std::string> partnerAdsPath;
+    // The partner pages: the partner app's address, else the web address, each with the id.
+    std::optional<std::string> socialPageAppAddressFormat;
+    std::optional<std::string> socialPageWebAddressFormat;
+    std::optional<std::string> communityPageAppAddressFormat;
+    std::optional<std::string> communityPageWebAddressFormat;
     std::optional<std::string> vkLogTag;
     std::optional<std::string> rewardedAdLogTag;
     std::optional<std::string> channelPlatformLogTag;

@@ -25,6 +25,8 @@ const FieldTable<DialogTexts>& DialogTexts::fields() {
             {"deleteAccountAlertMessage", &DialogTexts::deleteAccountAlertMessage},
             {"accountDeletedToast", &DialogTexts::accountDeletedToast},
             {"alreadyBoundMessage", &DialogTexts::alreadyBoundMessage},
+            {"alertTitle", &DialogTexts::alertTitle},
+            {"cancelButtonTitle", &DialogTexts::cancelButtonTitle},
             {"facebookBoundToast", &DialogTexts::facebookBoundToast},
             {"clearingTransactionsText", &DialogTexts::clearingTransactionsText},
             {"transactionsClearedText", &DialogTexts::transactionsClearedText},

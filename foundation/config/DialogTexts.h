@@ -35,6 +35,8 @@ struct DialogTexts : UITextsBase {
     std::optional<std::string> deleteAccountAlertMessage;
     std::optional<std::string> accountDeletedToast;
     std::optional<std::string> alreadyBoundMessage;
+    std::optional<std::string> alertTitle;
+    std::optional<std::string> cancelButtonTitle;
     std::optional<std::string> facebookBoundToast;
     std::optional<std::string> clearingTransactionsText;
     std::optional<std::string> transactionsClearedText;

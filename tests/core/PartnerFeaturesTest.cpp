@@ -65,5 +65,30 @@ TEST_F(PartnerFeaturesTest, WithoutPartnerServicesTrackingDoesNothingAndNoAdIsRe
     EXPECT_EQ(answers, (std::vector<bool>{false}));
 }
 
+TEST_F(PartnerFeaturesTest, PagesSharingAndTheFriendFinderGoToThePartnerWithTheServersIds) {
+    testing::RecordingUI ui;
+    FeatureSwitches switches;
+    ContactInfo contact;
+    contact.facebookPageId = "page-9";
+    contact.vkCommunityId = "club-7";
+    switches.contactInfo = contact;
+    SDKConfig::shared().setFeatureSwitches(switches);
+
+    partners().openFacebookPage();
+    partners().openVKCommunityPage();
+    PartnerFeatures::facebookShareLink("https://game.test/invite");
+    PartnerFeatures::facebookShareImageURL("https://game.test/a.png");
+    partners().openFacebookFriendFinder();
+    ui.partners->friendFinderError = "no friends here";
+    partners().openFacebookFriendFinder();
+
+    const std::string title = SDKConfig::shared().dialogTexts().alertTitle.value_or("");
+    EXPECT_EQ(ui.journal,
+              (std::vector<std::string>{"social page page-9", "community page club-7",
+                                        "share link https://game.test/invite",
+                                        "share image https://game.test/a.png", "friend finder",
+                                        "friend finder", "alert " + title + ": no friends here"}));
+}
+
 }  // namespace
 }  // namespace sdk

@@ -170,6 +170,40 @@ struct RecordingPartners : PartnerServices {
         journal.push_back("rewarded ad " + customData);
         completion(true);
     }
+    void signIn(Partner partner, IdentityHandler handler) override {
+        journal.push_back(partner == Partner::social ? "sign in social" : "sign in community");
+        handler(identity);
+    }
+    void shareLink(const std::string& link) override { journal.push_back("share link " + link); }
+    void shareImageURL(const std::string& url) override { journal.push_back("share image " + url); }
+    void openSocialPage(const std::string& id) override { journal.push_back("social page " + id); }
+    void openCommunityPage(const std::string& id) override {
+        journal.push_back("community page " + id);
+    }
+    void openFriendFinder(FriendFinderHandler handler) override {
+        journal.push_back("friend finder");
+        handler(friendFinderError == std::nullopt, friendFinderError);
+    }
+
+    void channelLogin(ChannelLoginHandler handler) override {
+        journal.push_back("channel login");
+        channelLoginHandler = std::move(handler);
+    }
+    void channelPay(const PayRequest& order) override {
+        journal.push_back("channel pay " + order.productId.value_or("") + " " +
+                          order.serverOrderNumber.value_or("") + " " + order.price.value_or("") +
+                          " " + order.currency.value_or(""));
+    }
+    void channelSubmitRole(const RoleInfo& role) override {
+        journal.push_back("channel role " + role.roleId.value_or(""));
+    }
+    void channelLogout() override { journal.push_back("channel logout"); }
+
+    // The channel platform's login handler, to answer as the platform would.
+    ChannelLoginHandler channelLoginHandler;
+    // What the next sign-in and friend finder answer.
+    PartnerIdentity identity;
+    std::optional<std::string> friendFinderError;
 
     Journal& journal;
 };

@@ -91,7 +91,7 @@ TEST_F(SessionStoreTest, UpsertKeepsOneEntryPerUserIdAtItsFirstPlace) {
     EXPECT_EQ(store().savedAccounts().at(0).token, "fresh");
 }
 
-TEST_F(SessionStoreTest, TheStoredUserSurvivesARestartWithoutTheNewUserFlag) {
+TEST_F(SessionStoreTest, TheStoredUserSurvivesARestartWithoutTheNewUserFlagThatOnlyMemoryKeeps) {
     UserAccount account = user("42", "dora", LoginTypes::kPhone);
     account.isNewUser = true;
     account.token = "tok";
@@ -100,7 +100,7 @@ TEST_F(SessionStoreTest, TheStoredUserSurvivesARestartWithoutTheNewUserFlag) {
     account.accounts = nlohmann::json::array({{{"id", "42"}}});
     store().saveCurrentUser(account);
     store().upsertSavedAccount(account);
-    EXPECT_FALSE(store().currentUser()->isNewUser);
+    EXPECT_TRUE(store().currentUser()->isNewUser);
 
     restart();
     const auto restored = store().currentUser();

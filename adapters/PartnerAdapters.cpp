@@ -1,0 +1,69 @@
+#include "adapters/PartnerAdapters.h"
+
+#include <memory>
+#include <utility>
+
+#include "adapters/AnalyticsAdapter.h"
+#include "adapters/AttributionAdapter.h"
+#include "adapters/PartnerBridges.h"
+#include "adapters/RewardedAdAdapter.h"
+#include "adapters/TrackingPartnerServices.h"
+#include "core/session/DeviceInfoSource.h"
+#include "foundation/config/ConfigEntry.h"
+#include "foundation/config/SDKConfig.h"
+#include "platform/device/TrackingAuthorization.h"
+#include "platform/partners/AdsClient.h"
+#include "platform/partners/AnalyticsClient.h"
+#include "platform/partners/AttributionClient.h"
+
+namespace sdk {
+namespace {
+
+platform::partners::PartnerService::Settings settings(const std::string& partner,
+                                                      const std::string& baseUrl,
+                                                      const std::optional<std::string>& path) {
+    return {partner, baseUrl + entryText(path), {}, {}};
+}
+
+// Consent is stated only when the player allowed tracking; otherwise it is left unsaid.
+std::optional<bool> trackingConsent() {
+    using Status = platform::TrackingAuthorization::Status;
+    if (platform::TrackingAuthorization::shared().status() == Status::authorized) {
+        return true;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void PartnerAdapters::install(const std::string& serverBaseUrl, TrackingHub::Hooks hooks,
+                              SessionStore& sessions) {
+    static bool installed = false;
+    if (installed) {
+        return;
+    }
+    installed = true;
+    const CoreStringTable& strings = SDKConfig::shared().strings();
+    AttributionAdapter::registerAs(
+        entryText(strings.appsFlyerAdapterClassName),
+        std::make_shared<platform::partners::AttributionClient>(
+            settings("attribution", serverBaseUrl, strings.partnerAttributionPath)));
+    AnalyticsAdapter::registerAs(entryText(strings.firebaseAdapterClassName),
+                                 std::make_shared<platform::partners::AnalyticsClient>(settings(
+                                     "analytics", serverBaseUrl, strings.partnerAnalyticsPath)));
+    RewardedAdAdapter::registerAs(entryText(strings.rewardedAdAdapterClassName),
+                                  std::make_shared<RewardedAdAdapter>(
+                                      std::make_shared<platform::partners::AdsClient>(
+                                          settings("ads", serverBaseUrl, strings.partnerAdsPath)),
+                                      trackingConsent));
+
+    TrackingHub::install(std::move(hooks), sessions);
+    static const auto services = std::make_shared<TrackingPartnerServices>();
+    PartnerServices::install(services);
+    DeviceInfoSource::setPartnerIdSource([] {
+        return DeviceInfoSource::PartnerIds{AppsFlyerBridge::appsFlyerUID(),
+                                            FirebaseBridge::appInstanceId()};
+    });
+}
+
+}  // namespace sdk

@@ -1,0 +1,287 @@
+#include "adapters/TrackingHub.h"
+
+#include <mutex>
+#include <utility>
+
+#include "adapters/PartnerBridges.h"
+#include "core/session/SessionStore.h"
+#include "foundation/config/ConfigEntry.h"
+#include "foundation/config/EmptyValue.h"
+#include "foundation/config/SDKConfig.h"
+#include "foundation/config/SDKContext.h"
+#include "platform/runtime/JsonLookup.h"
+#include "platform/runtime/NotificationCenter.h"
+
+namespace sdk {
+namespace {
+
+using json = nlohmann::json;
+
+// The system's key for the application that asked to open the app.
+constexpr const char* kSourceApplicationKey = "UIApplicationOpenURLOptionsSourceApplicationKey";
+
+struct Installed {
+    std::mutex mutex;
+    TrackingHub::Hooks hooks;
+    SessionStore* sessions = nullptr;
+    platform::ObserverToken initObserver;
+    platform::ObserverToken loginObserver;
+};
+
+Installed& installed() {
+    static Installed* state = new Installed();  // observers stay for the life of the process
+    return *state;
+}
+
+TrackingHub::Hooks hooks() {
+    std::lock_guard lock(installed().mutex);
+    return installed().hooks;
+}
+
+std::optional<UserAccount> storedUser() {
+    SessionStore* sessions = nullptr;
+    {
+        std::lock_guard lock(installed().mutex);
+        sessions = installed().sessions;
+    }
+    return sessions ? sessions->currentUser() : std::nullopt;
+}
+
+const FeatureSwitches& switches() {
+    return SDKConfig::shared().featureSwitches();
+}
+
+const ServerStrings& serverStrings() {
+    return SDKConfig::shared().serverStrings();
+}
+
+bool present(const std::optional<std::string>& text) {
+    return isNotEmptyText(text);
+}
+
+// The source application of a set of options: {key: value}, or an empty object without one.
+json sourceApplicationOptions(const json& options) {
+    json forwarded = json::object();
+    const json& source = platform::valueAt(options, kSourceApplicationKey);
+    if (!source.is_null()) {
+        forwarded[kSourceApplicationKey] = source;
+    }
+    return forwarded;
+}
+
+// The first element of a list of URL contexts ({"url", "options"} each), or null.
+const json& firstContext(const json& contexts) {
+    static const json none;
+    return contexts.is_array() && !contexts.empty() ? contexts.front() : none;
+}
+
+}  // namespace
+
+void TrackingHub::install(Hooks hooks, SessionStore& sessions) {
+    Installed& state = installed();
+    std::lock_guard lock(state.mutex);
+    state.hooks = std::move(hooks);
+    state.sessions = &sessions;
+    if (!state.initObserver.isActive()) {
+        state.initObserver = platform::NotificationCenter::shared().addObserver(
+            SDKContext::sdkInitFinishedNotification(), handleInitNotification);
+        state.loginObserver = platform::NotificationCenter::shared().addObserver(
+            SDKContext::loginFinishedNotification(), handleLoginNotification);
+    }
+}
+
+void TrackingHub::handleInitNotification(const json&) {
+    const SDKConfig& config = SDKConfig::shared();
+    // The store's state, not the notification's: a notification that arrives late does nothing.
+    if (config.initState() != InitState::done) {
+        return;
+    }
+    const FeatureSwitches& on = switches();
+    const ServerStrings& strings = serverStrings();
+    if (on.appsFlyerEnabled && present(strings.appsFlyerDevKey) &&
+        present(strings.appsFlyerAppId)) {
+        AppsFlyerBridge::setUpWithDevKey(*strings.appsFlyerDevKey, *strings.appsFlyerAppId,
+                                         strings.appsFlyerStartValue);
+    }
+    if (on.firebaseEnabled && present(strings.firebaseLaunchEvent)) {
+        FirebaseBridge::logEventNamed(*strings.firebaseLaunchEvent);
+    }
+    if (present(strings.vkClientId)) {
+        VKBridge::setUpWithClientId(*strings.vkClientId, strings.vkClientSecret);
+    }
+    if (on.extraAttributionEnabled && present(strings.extraAttributionToken)) {
+        ExtraAttributionBridge::setUpWithToken(
+            *strings.extraAttributionToken, strings.extraAttributionOption, [](const json& value) {
+                if (auto upload = hooks().uploadAttributionValue) {
+                    upload(value);
+                }
+            });
+    }
+    if (present(strings.rewardedAdSdkKey) && present(strings.rewardedAdUnitId)) {
+        RewardedAdBridge::setUpWithSdkKey(*strings.rewardedAdSdkKey, *strings.rewardedAdUnitId,
+                                          json::array());
+    }
+    if (config.channelPlatformMode()) {
+        ChannelPlatformBridge::setLogoutHandler([] {
+            if (auto end = hooks().endSession) {
+                end();
+            }
+        });
+        ChannelPlatformBridge::setUpWithChannelCode(entryText(strings.channelPlatformCode));
+    }
+    OptionalModuleBridge::startModule();
+}
+
+void TrackingHub::handleLoginNotification(const json&) {
+    if (SDKConfig::shared().loginState() != LoginState::loggedIn) {
+        return;
+    }
+    trackLogin();
+    const auto user = storedUser();
+    if (user && user->loginType == LoginTypes::kPhone && switches().firebaseEnabled) {
+        FirebaseBridge::measureConversionWithPhoneNumber(entryText(user->phoneNumber));
+    }
+}
+
+void TrackingHub::trackLogin() {
+    const auto user = storedUser();
+    if (!user) {
+        return;
+    }
+    const FeatureSwitches& on = switches();
+    const ServerStrings& strings = serverStrings();
+    const std::string userId = entryText(user->userId);
+    const bool registration = user->isNewUser;
+    if (on.facebookEnabled) {
+        registration ? FacebookBridge::logRegisterEvent() : FacebookBridge::logLoginEvent();
+    }
+    if (on.appsFlyerEnabled) {
+        registration ? AppsFlyerBridge::logRegisterWithUserId(userId)
+                     : AppsFlyerBridge::logLoginWithUserId(userId);
+    }
+    if (on.firebaseEnabled) {
+        registration ? FirebaseBridge::logRegisterWithUserId(userId)
+                     : FirebaseBridge::logLoginWithUserId(userId);
+    }
+    if (on.extraAttributionEnabled) {
+        const auto& event = registration ? strings.extraAttributionRegisterEvent
+                                         : strings.extraAttributionLoginEvent;
+        if (present(event)) {
+            registration ? ExtraAttributionBridge::logRegisterEvent(*event, userId)
+                         : ExtraAttributionBridge::logLoginEvent(*event, userId);
+        }
+    }
+}
+
+void TrackingHub::didFinishLaunching(const json& launchOptions, const json& connectionOptions) {
+    json options = launchOptions;
+    if (options.is_null() && !connectionOptions.is_null()) {
+        options = sourceApplicationOptions(connectionOptions);
+    }
+    FacebookBridge::handleApplicationLaunchOptions(options);
+    FirebaseBridge::handleApplicationLaunchOptions(options);
+}
+
+bool TrackingHub::handleOpenURL(const std::optional<std::string>& url, const json& options,
+                                const json& urlContexts) {
+    const json& context = firstContext(urlContexts);
+    json forwarded = options;
+    if (forwarded.is_null() && !context.is_null()) {
+        forwarded = sourceApplicationOptions(platform::valueAt(context, "options"));
+    }
+    std::optional<std::string> target = url;
+    if (!target && !context.is_null()) {
+        const json& contextUrl = platform::valueAt(context, "url");
+        if (contextUrl.is_string()) {
+            target = contextUrl.get<std::string>();
+        }
+    }
+    FacebookBridge::handleApplicationOpenURL(target, forwarded);
+    VKBridge::handleApplicationOpenURL(target, forwarded);
+    return true;
+}
+
+void TrackingHub::trackPayStart() {
+    const auto user = storedUser();
+    if (!user) {
+        return;
+    }
+    const FeatureSwitches& on = switches();
+    const ServerStrings& strings = serverStrings();
+    const std::string userId = entryText(user->userId);
+    if (on.facebookEnabled && present(strings.facebookPayStartEvent)) {
+        FacebookBridge::logEventUserId(*strings.facebookPayStartEvent, userId);
+    }
+    if (on.appsFlyerEnabled && present(strings.appsFlyerPayStartEvent)) {
+        AppsFlyerBridge::logEventUserId(*strings.appsFlyerPayStartEvent, userId);
+    }
+    if (on.firebaseEnabled && present(strings.firebasePayStartEvent)) {
+        FirebaseBridge::logEventUserId(*strings.firebasePayStartEvent, userId);
+    }
+    if (on.extraAttributionEnabled && present(strings.extraAttributionPayStartEvent)) {
+        ExtraAttributionBridge::logEventUserId(*strings.extraAttributionPayStartEvent, userId);
+    }
+}
+
+void TrackingHub::trackPurchase(const std::string& order, const std::string& currency,
+                                double price) {
+    const auto user = storedUser();
+    if (!user) {
+        return;
+    }
+    const FeatureSwitches& on = switches();
+    const ServerStrings& strings = serverStrings();
+    if (on.facebookEnabled && present(strings.facebookPurchaseEvent)) {
+        // The configured name only gates the report; the partner's purchase has its own name.
+        FacebookBridge::logPurchaseWithOrder(order, currency, price);
+    }
+    if (on.appsFlyerEnabled && present(strings.appsFlyerPurchaseEvent)) {
+        AppsFlyerBridge::logPurchaseEvent(*strings.appsFlyerPurchaseEvent, order, currency, price);
+    }
+    if (on.firebaseEnabled && present(strings.firebasePurchaseEvent)) {
+        FirebaseBridge::logPurchaseEvent(*strings.firebasePurchaseEvent, order, currency, price);
+    }
+    if (on.extraAttributionEnabled && present(strings.extraAttributionPurchaseEvent)) {
+        ExtraAttributionBridge::logPurchaseEvent(*strings.extraAttributionPurchaseEvent, order,
+                                                 currency, price, entryText(user->userId));
+    }
+}
+
+namespace {
+
+// The user id when a user is stored, the switch is on and the name is not empty.
+std::optional<std::string> customEventUser(bool enabled, const std::string& name) {
+    if (!enabled || isEmptyText(name)) {
+        return std::nullopt;
+    }
+    const auto user = storedUser();
+    return user ? std::optional(entryText(user->userId)) : std::nullopt;
+}
+
+}  // namespace
+
+void TrackingHub::trackFacebookEvent(const std::string& name, const json& params) {
+    if (auto userId = customEventUser(switches().facebookEnabled, name)) {
+        FacebookBridge::logEventUserIdParams(name, *userId, params);
+    }
+}
+
+void TrackingHub::trackAppsFlyerEvent(const std::string& name, const json& params) {
+    if (auto userId = customEventUser(switches().appsFlyerEnabled, name)) {
+        AppsFlyerBridge::logEventParamsUserId(name, params, *userId);
+    }
+}
+
+void TrackingHub::trackFirebaseEvent(const std::string& name, const json& params) {
+    if (auto userId = customEventUser(switches().firebaseEnabled, name)) {
+        FirebaseBridge::logEventParamsUserId(name, params, *userId);
+    }
+}
+
+void TrackingHub::trackExtraAttributionEvent(const std::string& name, const json& params) {
+    if (auto userId = customEventUser(switches().extraAttributionEnabled, name)) {
+        ExtraAttributionBridge::logEventParamsUserId(name, params, *userId);
+    }
+}
+
+}  // namespace sdk
