@@ -87,6 +87,7 @@ class PurchaseManager : public platform::store::PaymentTransactionObserver,
     // Also the receiver of the purchase log's lines.
     void setDelegate(PurchaseManagerDelegate* delegate);
     PurchaseState purchaseState() const { return state_; }
+    platform::store::PaymentQueue& paymentQueue() { return store_.paymentQueue(); }
     // Nothing before observation starts.
     PendingPurchaseStore* recordStore() { return recordStore_.get(); }
 
