@@ -4,6 +4,8 @@
 #include "core/SDKManager.h"
 #include "core/ServerAlert.h"
 #include "core/network/APIClient.h"
+#include "payments/PurchaseFlowController.h"
+#include "platform/store/PurchaseSheet.h"
 
 namespace sdk {
 
@@ -15,6 +17,10 @@ void SDKStartup::start() {
     started = true;
     SDKInterfaceBridge::install();
     SDKManager::bootstrap();
+    // After the bootstrap, which names the configuration the flow's API client is built from:
+    // the purchase flow over the container's store, which asks the player on its own sheet.
+    platform::store::installPurchaseSheet(platform::store::Store::shared());
+    PurchaseFlow::install(PurchaseFlowController::shared());
     // After the bootstrap, which names the configuration the API client is built from. Answers
     // arrive on the run loop, which has not run yet, so no alert comes before the handler.
     APIClient::shared().setServerAlertHandler(ServerAlert::show);

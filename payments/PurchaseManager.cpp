@@ -514,11 +514,11 @@ void PurchaseManager::verificationEnded(PurchaseTransactionRecord record, int re
         // Kept as decided before the transaction goes, so a kill in between does not send it
         // for verification again.
         recordStore_->updateStatus(record);
-        finishRecord(record);
         if (delegate_) {
             current ? delegate_->didVerifyPurchase(record)
                     : delegate_->didVerifyPendingPurchase(record);
         }
+        finishRecord(record);
     } else {
         const platform::Error error = purchaseError(config_, PurchaseErrorCode::verificationFailed);
         record.error = error;
