@@ -5,6 +5,7 @@
 #include "core/ServerAlert.h"
 #include "core/network/APIClient.h"
 #include "payments/PurchaseFlowController.h"
+#include "payments/chooser/PayMethodViewController.h"
 #include "platform/store/PurchaseSheet.h"
 
 namespace sdk {
@@ -21,6 +22,7 @@ void SDKStartup::start() {
     // the purchase flow over the container's store, which asks the player on its own sheet.
     platform::store::installPurchaseSheet(platform::store::Store::shared());
     PurchaseFlow::install(PurchaseFlowController::shared());
+    PayMethodViewController::registerScreen();
     // After the bootstrap, which names the configuration the API client is built from. Answers
     // arrive on the run loop, which has not run yet, so no alert comes before the handler.
     APIClient::shared().setServerAlertHandler(ServerAlert::show);
