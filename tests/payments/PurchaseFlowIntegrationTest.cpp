@@ -1,6 +1,9 @@
 #include "tests/payments/PurchaseFlowFixture.h"
 
+#include "foundation/logging/SDKLogger.h"
 #include "payments/PurchaseError.h"
+#include "platform/store/receipt/ReceiptSignature.h"
+#include "tests/support/RecordingLogDestination.h"
 
 namespace sdk::testing {
 namespace {
@@ -10,6 +13,8 @@ using namespace std::chrono_literals;
 class PurchaseFlowTest : public PurchaseFlowFixture {};
 
 TEST_F(PurchaseFlowTest, AStorePurchaseIsVerifiedDeliveredOnceAndFinished) {
+    auto log = LogDestination::make<testsupport::RecordingLogDestination>();
+    SDKLogger::shared().addDestination(log);
     flow->payWithRequest(gemsRequest(), false);
     ASSERT_TRUE(runUntilHostPays()) << ::testing::PrintToString(ui.journal);
     EXPECT_TRUE(ui.contains("host pay YES")) << ::testing::PrintToString(ui.journal);
@@ -23,6 +28,61 @@ TEST_F(PurchaseFlowTest, AStorePurchaseIsVerifiedDeliveredOnceAndFinished) {
     const auto body = server.received(serverPath("verifyReceiptPath")).at(0)["params"];
     EXPECT_EQ(body["amount"], "6.00");
     EXPECT_EQ(body["currency"], "USD");
+
+    SDKLogger::shared().removeDestination(log);
+    const std::string receipt = body["receipt"];
+    // The payment's user name as the receipt names it.
+    const auto payload =
+        platform::store::ReceiptSignature(store->configuration().receiptKey).verify(receipt);
+    ASSERT_TRUE(payload);
+    const std::string username = (*payload)["in_app"][0]["application_username"];
+    ASSERT_FALSE(username.empty());
+    for (LogLevel level : {LogLevels::kError, LogLevels::kInfo, LogLevels::kDebug}) {
+        for (const std::string& line : log->messagesAt(level)) {
+            EXPECT_EQ(line.find(receipt.substr(0, 40)), std::string::npos) << line;
+            EXPECT_EQ(line.find(username), std::string::npos) << line;
+        }
+    }
+}
+
+TEST_F(PurchaseFlowTest, AWebPaymentIsConfirmedByItsOrderStatus) {
+    const auto& texts = SDKConfig::shared().dialogTexts();
+    const nlohmann::json web{{"name", "Web"}, {"type", "webpay"}, {"pay_url", "http://pay.test/p"}};
+    server.control("POST", "order-answer", {{"channels", nlohmann::json::array({web})}});
+    struct Case {
+        std::string name;
+        int button;
+        int status;  // set on the server before the tap; 99 for none
+        std::string outcome;
+    };
+    const std::vector<Case> cases = {
+        {"cancel", 0, 99, "host pay NO"},
+        {"paid", 1, 1, "host pay YES"},
+        {"not paid", 1, -1, "host pay NO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.journal.clear();
+        server.control("DELETE", "received");
+        flow->payWithRequest(gemsRequest(), false);
+        ASSERT_TRUE(loop.runUntil([&] { return !ui.alerts->completions.empty(); }));
+        EXPECT_TRUE(ui.contains("alert " + texts.alertTitle.value_or("") + ": " +
+                                texts.webPayConfirmMessage.value_or("") + " [" +
+                                texts.webPayCancelButton.value_or("") + "|" +
+                                texts.webPayDoneButton.value_or("") + "]"))
+            << ::testing::PrintToString(ui.journal);
+        const auto created = server.received(serverPath("createOrderPath"));
+        ASSERT_EQ(created.size(), 1u);
+        if (c.status != 99) {
+            const std::string order = flow->currentRequest()->serverOrderNumber.value_or("");
+            server.setOrderStatus(order, c.status);
+        }
+        ui.alerts->tap(c.button);
+        ASSERT_TRUE(runUntilHostPays());
+        EXPECT_TRUE(ui.contains(c.outcome)) << ::testing::PrintToString(ui.journal);
+        EXPECT_EQ(server.received(serverPath("orderStatusPath")).size(), c.button == 0 ? 0u : 1u);
+    }
+    EXPECT_TRUE(store->paymentQueue().transactions().empty()) << "the store is not involved";
 }
 
 TEST_F(PurchaseFlowTest, RequestsWithAnEmptyFieldNeverReachTheServer) {
