@@ -17,9 +17,10 @@ struct PurchaseLogState {
     PurchaseLog::Sink sink;
 };
 
+// Never destroyed: objects of static storage may still log while the process exits.
 PurchaseLogState& logState() {
-    static PurchaseLogState state;
-    return state;
+    static PurchaseLogState* const state = new PurchaseLogState;
+    return *state;
 }
 
 }  // namespace

@@ -298,6 +298,15 @@ void PurchaseManager::purchased(const TransactionRef& transaction) {
     PurchaseTransactionRecord record = PurchaseTransactionRecord::withProduct(
         config_, payment.productIdentifier, payment.applicationUsername);
     record.transactionIdentifier = identifier;
+    // Decided already by an earlier process that went away before finishing it.
+    for (const PurchaseTransactionRecord& stored : recordStore_->allRecords()) {
+        const bool decided = stored.status == PurchaseRecordStatus::verified ||
+                             stored.status == PurchaseRecordStatus::rejected;
+        if (decided && stored.transactionIdentifier == identifier) {
+            finishRecord(stored);
+            return;
+        }
+    }
     const bool current = isCurrent(record);
     if (current) {
         currentRecord_->transactionIdentifier = identifier;

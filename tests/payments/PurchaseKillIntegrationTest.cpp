@@ -223,8 +223,14 @@ TEST_F(PurchaseKillTest, EveryPaidTransactionIsDeliveredOnceWhereverTheAppDies) 
         SCOPED_TRACE(name);
         const int killed = runChild(point, true, true, ++game);
         EXPECT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL) << killed;
+        const std::string verifyPath = testsupport::WireConfig::serverPath("verifyReceiptPath");
+        const std::size_t verifiedBefore = server_.received(verifyPath).size();
         const int resumed = runChild(KillPoint::none, false, true, 0);
         EXPECT_TRUE(WIFEXITED(resumed) && WEXITSTATUS(resumed) == 0) << resumed;
+        if (point == KillPoint::beforeFinish) {
+            EXPECT_EQ(server_.received(verifyPath).size(), verifiedBefore)
+                << "a purchase decided before the kill is finished without a new verification";
+        }
         EXPECT_EQ(server_.deliveries().size(), std::size_t(game));
     }
     const int unpaid = runChild(KillPoint::none, true, false, ++game);
