@@ -8,6 +8,9 @@
 #include "core/network/APIClient.h"
 #include "core/network/HostRotation.h"
 #include "core/session/SessionStore.h"
+#include "payments/PurchaseFlowController.h"
+#include "payments/chooser/PayMethodViewController.h"
+#include "platform/store/PurchaseSheet.h"
 #include "platform/store/RatingSheet.h"
 #include "platform/store/Store.h"
 #include "ui/web/WebLayer.h"
@@ -34,6 +37,11 @@ void SDKStartup::start() {
                      : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
          }},
         SessionStore::shared());
+    // After the bootstrap, which names the configuration the flow's API client is built from:
+    // the purchase flow over the container's store, which asks the player on its own sheet.
+    platform::store::installPurchaseSheet(platform::store::Store::shared());
+    PurchaseFlow::install(PurchaseFlowController::shared());
+    PayMethodViewController::registerScreen();
     // After the bootstrap, which names the configuration the API client is built from. Answers
     // arrive on the run loop, which has not run yet, so no alert comes before the handler.
     APIClient::shared().setServerAlertHandler(ServerAlert::show);

@@ -175,6 +175,11 @@ void ControlApi::registerIn(httplib::Server& server) {
           [this](const nlohmann::json& body, const httplib::Request&, int& status) {
               return mintReceipt(body, status);
           });
+    route(server, "GET", "deliveries",
+          [this](const nlohmann::json&, const httplib::Request&, int&) -> nlohmann::json {
+              Transaction transaction(context_.state.database);
+              return {{"deliveries", context_.state.orders.deliveries()}};
+          });
     route(server, "POST", "order-status",
           [this](const nlohmann::json& body, const httplib::Request&, int& status) {
               return setOrderStatus(body, status);
@@ -236,18 +241,27 @@ nlohmann::json ControlApi::mintReceipt(const nlohmann::json& body, int& status) 
     // Built front to back: prepending "T" to a temporary makes GCC 12 warn (-Wrestrict).
     std::string transactionId = "T";
     transactionId += RandomText::hex(8);
-    nlohmann::json claims{{"product_id", body["product_id"]},
-                          {"transaction_id", body.value("transaction_id", transactionId)},
-                          {"purchase_date", std::time(nullptr)}};
-    if (body.contains("order_no")) {
-        claims["order_no"] = body["order_no"];
+    const nlohmann::json transaction = body.value("transaction_id", nlohmann::json(transactionId));
+    const nlohmann::json order = body.value("order_no", nlohmann::json(""));
+    const nlohmann::json user = body.value("user_id", nlohmann::json(""));
+    if (!transaction.is_string() || !order.is_string() || !user.is_string()) {
+        return problem(status, 400, "\"transaction_id\", \"order_no\" and \"user_id\" are texts");
     }
-    if (!claims["transaction_id"].is_string() ||
-        (claims.contains("order_no") && !claims["order_no"].is_string())) {
-        return problem(status, 400, "\"transaction_id\" and \"order_no\" are texts");
+    const auto& config = context_.config;
+    const nlohmann::json username{{config.text("paymentUsernameKey2"), order},
+                                  {config.text("paymentUsernameKey3"), user}};
+    const nlohmann::json purchase{{"transaction_id", transaction},
+                                  {"product_id", body["product_id"]},
+                                  {"application_username", username.dump()},
+                                  {"purchase_date", std::time(nullptr)},
+                                  {"quantity", 1}};
+    const auto receipt = context_.receipts.sign({{"bundle_id", "publisher-server"},
+                                                 {"receipt_creation_date", std::time(nullptr)},
+                                                 {"in_app", nlohmann::json::array({purchase})}});
+    if (!receipt) {
+        return problem(status, 409, "no store receipt key is configured");
     }
-    return {{"receipt", context_.receipts.mint(claims)},
-            {"transaction_id", claims["transaction_id"]}};
+    return {{"receipt", *receipt}, {"transaction_id", transaction}};
 }
 
 nlohmann::json ControlApi::setOrderStatus(const nlohmann::json& body, int& status) {

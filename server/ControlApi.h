@@ -30,7 +30,9 @@ namespace server {
 //   GET  /_control/received?path=P         requests received (all paths without P)
 //   DELETE /_control/received              forget them
 //   GET  /_control/sms?phone=P&area_code=A the last SMS code sent to the phone
-//   POST /_control/receipts                {"product_id", "transaction_id"?, "order_no"?}: mint
+//   POST /_control/receipts                {"product_id", "transaction_id"?, "order_no"?,
+//                                           "user_id"?}: a receipt signed as the store signs
+//   GET  /_control/deliveries              {"deliveries": {transaction: {"order_no", "count"}}}
 //   POST /_control/order-status            {"order_no", "status"}: 1 paid, -1 failed, 0 pending
 //   POST /_control/expire-tokens           {"user_id"?}: end sessions as if their time ran out
 //   POST /_control/reset                   forget all state, faults and answer changes

@@ -20,6 +20,10 @@ OrderStore::OrderStore(Database& database) : database_(database) {
             order_no TEXT NOT NULL,
             receipt TEXT NOT NULL,
             verified_at INTEGER NOT NULL);
+        CREATE TABLE IF NOT EXISTS deliveries (
+            transaction_id TEXT PRIMARY KEY,
+            order_no TEXT NOT NULL,
+            count INTEGER NOT NULL);
     )");
 }
 
@@ -88,8 +92,26 @@ void OrderStore::recordReceipt(const std::string& transactionId, const std::stri
         .run();
 }
 
+void OrderStore::deliver(const std::string& transactionId, const std::string& orderNumber) {
+    Statement(database_,
+              "INSERT INTO deliveries (transaction_id, order_no, count) VALUES (?, ?, 1) "
+              "ON CONFLICT(transaction_id) DO UPDATE SET count = count + 1")
+        .bind(1, transactionId)
+        .bind(2, orderNumber)
+        .run();
+}
+
+nlohmann::json OrderStore::deliveries() {
+    Statement select(database_, "SELECT transaction_id, order_no, count FROM deliveries");
+    nlohmann::json all = nlohmann::json::object();
+    while (select.step()) {
+        all[select.text(0)] = {{"order_no", select.text(1)}, {"count", select.number(2)}};
+    }
+    return all;
+}
+
 void OrderStore::clear() {
-    database_.execute("DELETE FROM receipts; DELETE FROM orders;");
+    database_.execute("DELETE FROM deliveries; DELETE FROM receipts; DELETE FROM orders;");
 }
 
 }  // namespace server

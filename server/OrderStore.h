@@ -19,7 +19,8 @@ struct OrderRecord {
     nlohmann::json request;  // the create-order parameters as received
 };
 
-// Orders and the receipts that paid them. A receipt's transaction pays one order only.
+// Orders, the receipts that paid them and the deliveries they earned. A store transaction pays
+// one order only, and an order is delivered once.
 class OrderStore {
   public:
     static constexpr int kPending = 0;
@@ -35,6 +36,10 @@ class OrderStore {
     std::optional<std::string> orderOfTransaction(const std::string& transactionId);
     void recordReceipt(const std::string& transactionId, const std::string& orderNumber,
                        const std::string& receipt, std::int64_t now);
+    // The game is credited for the order the transaction paid: counted per transaction.
+    void deliver(const std::string& transactionId, const std::string& orderNumber);
+    // {transaction id: {"order_no", "count"}} of every delivery.
+    nlohmann::json deliveries();
     void clear();
 
   private:

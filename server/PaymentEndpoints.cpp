@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/runtime/BoundedJson.h"
 #include "server/ServerLog.h"
 
 namespace server {
@@ -93,6 +94,20 @@ nlohmann::json PaymentEndpoints::orderStatus(ApiCall& call) {
     return statusAnswer(*order, order->status);
 }
 
+std::optional<nlohmann::json> PaymentEndpoints::purchaseIn(const nlohmann::json& payload,
+                                                           const std::string& transactionId) {
+    const auto& purchases = payload.value("in_app", nlohmann::json());
+    if (!purchases.is_array()) {
+        return std::nullopt;
+    }
+    for (const auto& purchase : purchases) {
+        if (purchase.is_object() && ApiCall::textIn(purchase, "transaction_id") == transactionId) {
+            return purchase;
+        }
+    }
+    return std::nullopt;
+}
+
 nlohmann::json PaymentEndpoints::verifyReceipt(ApiCall& call) {
     auto field = [&](const char* property) {
         return call.text(context_.config.field("purchaseReceiptInfoKeyMap", property));
@@ -103,34 +118,54 @@ nlohmann::json PaymentEndpoints::verifyReceipt(ApiCall& call) {
     }
     auto& orders = context_.state.orders;
     auto reject = [&](const std::string& why) {
-        orders.setStatus(order->orderNumber, OrderStore::kFailed);
-        ServerLog::line("receipt for order " + order->orderNumber + " rejected: " + why);
-        return context_.replies.error("the receipt was rejected: " + why);
+        // A paid order stays paid whatever is sent for it later.
+        if (order->status != OrderStore::kPaid) {
+            orders.setStatus(order->orderNumber, OrderStore::kFailed);
+        }
+        ServerLog::line("receipt for order " + order->orderNumber + " refused: " + why);
+        return context_.replies.error("the receipt was refused: " + why);
     };
-    const std::string receipt = field("receipt");
-    auto claims = context_.receipts.verify(receipt);
-    if (!claims) {
-        return reject("not signed by this server");
+    const auto payload = context_.receipts.verify(field("receipt"));
+    if (!payload) {
+        return reject("not signed by the store");
     }
-    const std::string productId = ApiCall::textIn(*claims, "product_id");
-    const std::string transactionId = ApiCall::textIn(*claims, "transaction_id");
+    const std::string transactionId = field("transactionIdentifier");
+    if (transactionId.empty()) {
+        return reject("no transaction named");
+    }
+    const auto purchase = purchaseIn(*payload, transactionId);
+    if (!purchase) {
+        return reject("transaction " + transactionId + " is not in it");
+    }
+    const std::string productId = ApiCall::textIn(*purchase, "product_id");
     if (productId != order->productId) {
         return reject("it is for " + productId + ", the order for " + order->productId);
     }
-    const std::string claimedOrder = ApiCall::textIn(*claims, "order_no");
-    if (!claimedOrder.empty() && claimedOrder != order->orderNumber) {
-        return reject("it belongs to order " + claimedOrder);
+    // The payment's user name names the order it pays and the user who paid.
+    auto parsed = platform::BoundedJson::parse(ApiCall::textIn(*purchase, "application_username"));
+    const auto* username = std::get_if<nlohmann::json>(&parsed);
+    if (!username || !username->is_object()) {
+        return reject("its payment names no order");
     }
-    const std::string sentTransaction = field("transactionIdentifier");
-    if (!sentTransaction.empty() && sentTransaction != transactionId) {
-        return reject("its transaction is " + transactionId + ", not " + sentTransaction);
+    const std::string paidOrder = ApiCall::textIn(*username, key("paymentUsernameKey2"));
+    if (paidOrder != order->orderNumber) {
+        return reject("it pays another order");
+    }
+    if (ApiCall::textIn(*username, key("paymentUsernameKey3")) != std::to_string(call.user->id)) {
+        return reject("another user paid it");
     }
     if (auto paid = orders.orderOfTransaction(transactionId); paid && *paid != order->orderNumber) {
         return reject("transaction " + transactionId + " already paid order " + *paid);
     }
-    orders.recordReceipt(transactionId, order->orderNumber, receipt, call.now);
+    if (order->status == OrderStore::kPaid) {
+        ServerLog::line("order " + order->orderNumber + " was delivered already");
+        return statusAnswer(*order, OrderStore::kPaid);
+    }
+    orders.recordReceipt(transactionId, order->orderNumber, field("receipt"), call.now);
     orders.setStatus(order->orderNumber, OrderStore::kPaid);
-    ServerLog::line("order " + order->orderNumber + " paid by transaction " + transactionId);
+    orders.deliver(transactionId, order->orderNumber);
+    ServerLog::line("order " + order->orderNumber + " paid by transaction " + transactionId +
+                    " and delivered");
     return statusAnswer(*order, OrderStore::kPaid);
 }
 

@@ -17,6 +17,9 @@ class PaymentEndpoints : public EndpointGroup {
     // The caller's own order, or nothing (someone else's order reads as missing).
     std::optional<OrderRecord> ownOrder(const ApiCall& call, const std::string& orderNumber);
     nlohmann::json statusAnswer(const OrderRecord& order, int status) const;
+    // The receipt's purchase of the transaction, if it holds one.
+    static std::optional<nlohmann::json> purchaseIn(const nlohmann::json& payload,
+                                                    const std::string& transactionId);
 };
 
 }  // namespace server

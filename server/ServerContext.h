@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/store/receipt/ReceiptSignature.h"
 #include "server/AnswerTemplates.h"
 #include "server/ApiCall.h"
 #include "server/FaultQueue.h"
 #include "server/ProtocolConfig.h"
-#include "server/ReceiptSigner.h"
 #include "server/Replies.h"
 #include "server/ServerOptions.h"
 #include "server/ServerState.h"
@@ -18,7 +18,8 @@ struct ServerContext {
     ServerState& state;
     AnswerTemplates& templates;
     FaultQueue& faults;
-    const ReceiptSigner& receipts;
+    // Checks the local store's receipts.
+    const platform::store::ReceiptSignature& receipts;
     const Replies& replies;
 
     // The salt requests after init are signed with: the one the init answer hands out.

@@ -22,6 +22,7 @@ const char* ServerOptions::usage() {
            "SECONDS]\n"
            "                        [--token-lifetime SECONDS] [--mqtt-host HOST] [--mqtt-port N]\n"
            "                        [--mqtt-user NAME] [--mqtt-password TEXT]\n"
+           "                        [--store-config FILE]\n"
            "Listens on 127.0.0.1; --port 0 (the default) takes a free port. Standard output gets\n"
            "\"control-token TOKEN\" (send it in X-Control-Token to /_control/) and then\n"
            "\"listening 127.0.0.1:PORT\" once connections are taken; the log goes to standard "
@@ -61,6 +62,8 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             options.database = value;
         } else if (name == "--config") {
             options.config = value;
+        } else if (name == "--store-config") {
+            options.storeConfig = value;
         } else if (name == "--mqtt-host") {
             options.mqttHost = value;
         } else if (name == "--mqtt-user") {
@@ -75,6 +78,9 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
     if (options.database.empty() || options.config.empty()) {
         error = "--db and --config are required";
         return std::nullopt;
+    }
+    if (options.storeConfig.empty()) {
+        options.storeConfig = options.config.parent_path() / "StoreConfiguration.json";
     }
     return options;
 }

@@ -12,6 +12,9 @@ struct ServerOptions {
     int port = 0;  // 0: any free port
     std::filesystem::path database;
     std::filesystem::path config;
+    // The local store's configuration, whose receiptKey the store signs receipts with; by
+    // default StoreConfiguration.json beside the configuration file.
+    std::filesystem::path storeConfig;
     long timestampWindowSeconds = 300;  // 0 turns the check off
     long tokenLifetimeSeconds = 30L * 24 * 3600;
     std::string mqttHost = "127.0.0.1";

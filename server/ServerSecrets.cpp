@@ -8,7 +8,6 @@ ServerSecrets::ServerSecrets(Database& database) : database_(database) {
     database_.execute(
         "CREATE TABLE IF NOT EXISTS secrets (name TEXT PRIMARY KEY, value TEXT NOT NULL)");
     signingSalt_ = valueOrCreate("signing_salt", 16);
-    receiptKey_ = valueOrCreate("receipt_key", 32);
 }
 
 std::string ServerSecrets::valueOrCreate(const std::string& name, std::size_t byteCount) {

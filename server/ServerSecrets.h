@@ -7,18 +7,16 @@
 namespace server {
 
 // Values that make this server instance itself, created once per database file and kept across
-// a state reset: the signing salt handed out at init and the key that signs receipts.
+// a state reset: the signing salt handed out at init.
 class ServerSecrets {
   public:
     explicit ServerSecrets(Database& database);
     const std::string& signingSalt() const { return signingSalt_; }
-    const std::string& receiptKey() const { return receiptKey_; }
 
   private:
     std::string valueOrCreate(const std::string& name, std::size_t byteCount);
     Database& database_;
     std::string signingSalt_;
-    std::string receiptKey_;
 };
 
 }  // namespace server

@@ -19,6 +19,7 @@
 #include "server/RandomText.h"
 #include "server/ReportEndpoints.h"
 #include "server/ServerLog.h"
+#include "server/StoreReceiptKey.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ int serve(const server::ServerOptions& options, const sigset_t& stopSignals) {
     server::ServerState state(options.database, options.tokenLifetimeSeconds);
     server::AnswerTemplates templates(config, options);
     server::FaultQueue faults;
-    const server::ReceiptSigner receipts(state.secrets.receiptKey());
+    const platform::store::ReceiptSignature receipts(server::storeReceiptKey(options.storeConfig));
     const server::Replies replies(config);
     server::ServerContext context{config, options, state, templates, faults, receipts, replies};
 

@@ -18,6 +18,8 @@ const FieldTable<StringModel>& StringModel::fields() {
         {"recordOrderKey", &StringModel::recordOrderKey},
         {"recordStatusKey", &StringModel::recordStatusKey},
         {"recordDateKey", &StringModel::recordDateKey},
+        {"recordTransactionIdKey", &StringModel::recordTransactionIdKey},
+        {"recordRetryCountKey", &StringModel::recordRetryCountKey},
         {"purchaseErrorDomain", &StringModel::purchaseErrorDomain},
         {"photoLibraryUsageKey", &StringModel::photoLibraryUsageKey},
         {"logQueueNameFormat", &StringModel::logQueueNameFormat},

@@ -35,6 +35,8 @@ struct StringModel {
     std::optional<std::string> recordOrderKey;
     std::optional<std::string> recordStatusKey;
     std::optional<std::string> recordDateKey;
+    std::optional<std::string> recordTransactionIdKey;
+    std::optional<std::string> recordRetryCountKey;
     std::optional<std::string> purchaseErrorDomain;
 
     // Photos.

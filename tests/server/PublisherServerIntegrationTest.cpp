@@ -333,48 +333,81 @@ TEST_F(PublisherServerTest, QueuedFaultsHitTheNextRequestsOfTheirPathOnly) {
     EXPECT_TRUE(server_.control("GET", "faults").empty());
 }
 
-TEST_F(PublisherServerTest, ReceiptsItIssuedPayTheirOrderOnce) {
+TEST_F(PublisherServerTest, StoreReceiptsPayTheirOwnOrderOnce) {
     const json buyer = call(path("guestLoginPath"), {{"device_id", "device-1"}});
+    const json& id = buyer[text("userKey")]["id"];
+    const std::string buyerId = id.is_string() ? id.get<std::string>() : id.dump();
     const json order{{"game_order_no", "G-1"},
                      {"product_id", "gems.100"},
                      {"price", "0.99"},
                      {"product_desc", "100 gems"},
                      {"server_id", "s1"}};
-    auto create = [&]() {
-        const json answer = call(path("createOrderPath"), order, session(buyer));
+    auto create = [&](const json& who) {
+        const json answer = call(path("createOrderPath"), order, session(who));
         EXPECT_EQ(status(answer), text("statusSuccess")) << answer;
         return answer[text("responseDataKey")]["order_no"].get<std::string>();
     };
-    auto verify = [&](const std::string& number, const std::string& receipt) {
+    auto verify = [&](const json& who, const std::string& number,
+                      const PublisherServerProcess::MintedReceipt& minted) {
         return call(path("verifyReceiptPath"),
-                    {{"order_no", number}, {"receipt", receipt}, {"product_id", "gems.100"}},
-                    session(buyer));
+                    {{"order_no", number},
+                     {"receipt", minted.receipt},
+                     {"product_id", "gems.100"},
+                     {"transaction_id", minted.transactionId}},
+                    session(who));
     };
     auto orderStatus = [&](const std::string& number) {
         return call(path("orderStatusPath"), {{text("idKey"), number}},
                     session(buyer))[text("responseDataKey")][text("orderStatusKey")];
     };
+    auto deliveriesOf = [&](const std::string& transaction) {
+        const json all = server_.deliveries();
+        return all.contains(transaction) ? all[transaction]["count"].get<int>() : 0;
+    };
 
-    const std::string first = create();
+    const std::string first = create(buyer);
     EXPECT_EQ(orderStatus(first), 0);
-    const std::string receipt = server_.mintReceipt("gems.100");
-    EXPECT_EQ(status(verify(first, receipt)), text("statusSuccess"));
+    const auto paid = server_.mintReceipt("gems.100", first, buyerId);
+    EXPECT_EQ(status(verify(buyer, first, paid)), text("statusSuccess"));
     EXPECT_EQ(orderStatus(first), 1);
-    EXPECT_EQ(status(verify(first, receipt)), text("statusSuccess")) << "a resend is harmless";
+    EXPECT_EQ(status(verify(buyer, first, paid)), text("statusSuccess")) << "a resend is harmless";
+    EXPECT_EQ(deliveriesOf(paid.transactionId), 1) << "and delivers nothing again";
 
-    const std::string second = create();
-    EXPECT_EQ(status(verify(second, receipt)), text("statusError")) << "one receipt, one order";
+    struct Refusal {
+        std::string name;
+        PublisherServerProcess::MintedReceipt minted;
+    };
+    const std::string second = create(buyer);
+    auto tampered = paid;
+    tampered.receipt = paid.receipt.substr(0, paid.receipt.size() - 4) + "AAAA";
+    auto otherTransaction = paid;
+    otherTransaction.transactionId = "T-not-in-it";
+    const std::vector<Refusal> refusals = {
+        {"a replay for another order", paid},
+        {"a forged receipt", tampered},
+        {"a transaction the receipt does not hold", otherTransaction},
+        {"another product", server_.mintReceipt("gems.500", second, buyerId)},
+        {"another user's purchase", server_.mintReceipt("gems.100", second, "999999")},
+        {"a payment for another order", server_.mintReceipt("gems.100", first, buyerId)},
+    };
+    for (const Refusal& r : refusals) {
+        EXPECT_EQ(status(verify(buyer, second, r.minted)), text("statusError")) << r.name;
+        EXPECT_EQ(deliveriesOf(r.minted.transactionId),
+                  r.minted.transactionId == paid.transactionId ? 1 : 0)
+            << r.name;
+    }
     EXPECT_EQ(orderStatus(second), -1);
-    const std::string third = create();
-    EXPECT_EQ(status(verify(third, receipt.substr(0, receipt.size() - 4) + "AAAA")),
-              text("statusError"));
-    EXPECT_EQ(status(verify(third, server_.mintReceipt("gems.500"))), text("statusError"));
+    EXPECT_EQ(orderStatus(first), 1) << "refusals leave a paid order paid";
+
+    const json stranger = call(path("guestLoginPath"), {{"device_id", "device-2"}});
+    const auto strangers = server_.mintReceipt("gems.100", create(stranger), buyerId);
+    EXPECT_EQ(status(verify(stranger, first, strangers)), text("statusError"))
+        << "no one verifies another user's order";
 
     json incomplete = order;
     incomplete["product_desc"] = "   ";
     EXPECT_EQ(status(call(path("createOrderPath"), incomplete, session(buyer))),
               text("statusError"));
-    const json stranger = call(path("guestLoginPath"), {{"device_id", "device-2"}});
     EXPECT_EQ(status(call(path("orderStatusPath"), {{text("idKey"), first}}, session(stranger))),
               text("statusError"));
     EXPECT_EQ(status(call(path("createOrderPath"), order)), text("statusError"))

@@ -209,13 +209,16 @@ void PublisherServerProcess::patchFeatures(const nlohmann::json& patch) const {
     control("POST", "features", patch);
 }
 
-std::string PublisherServerProcess::mintReceipt(const std::string& productId,
-                                                const std::string& orderNumber) const {
-    nlohmann::json body{{"product_id", productId}};
-    if (!orderNumber.empty()) {
-        body["order_no"] = orderNumber;
-    }
-    return control("POST", "receipts", body)["receipt"].get<std::string>();
+PublisherServerProcess::MintedReceipt PublisherServerProcess::mintReceipt(
+    const std::string& productId, const std::string& orderNumber, const std::string& userId) const {
+    const nlohmann::json minted =
+        control("POST", "receipts",
+                {{"product_id", productId}, {"order_no", orderNumber}, {"user_id", userId}});
+    return {minted["receipt"].get<std::string>(), minted["transaction_id"].get<std::string>()};
+}
+
+nlohmann::json PublisherServerProcess::deliveries() const {
+    return control("GET", "deliveries")["deliveries"];
 }
 
 void PublisherServerProcess::setOrderStatus(const std::string& orderNumber, int status) const {

@@ -71,8 +71,16 @@ class PublisherServerProcess {
     std::string lastSmsCode(const std::string& phone) const;
     void patchInit(const nlohmann::json& patch) const;
     void patchFeatures(const nlohmann::json& patch) const;
-    std::string mintReceipt(const std::string& productId,
-                            const std::string& orderNumber = {}) const;
+    // A receipt signed as the local store signs them, of one purchase whose payment names the
+    // order and the user, and that purchase's transaction id.
+    struct MintedReceipt {
+        std::string receipt;
+        std::string transactionId;
+    };
+    MintedReceipt mintReceipt(const std::string& productId, const std::string& orderNumber,
+                              const std::string& userId) const;
+    // {transaction id: {"order_no", "count"}}: how often each transaction was delivered.
+    nlohmann::json deliveries() const;
     void setOrderStatus(const std::string& orderNumber, int status) const;
     void expireTokens() const;
     void reset() const;
