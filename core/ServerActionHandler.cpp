@@ -17,14 +17,15 @@
 namespace sdk {
 namespace {
 
-enum ActionCode : long {
-    kLog = 0,
-    kAlertThenQuit = 1,
-    kUpdate = 2,
-    kDisableSDK = 3,
-    kShowPage = 4,
-    kBindPhone = 6,
-    kStartPush = 8,
+// The server's action codes; 5, 7 and any other code have no action.
+enum class ServerAction : long {
+    log = 0,
+    alertThenQuit = 1,
+    update = 2,
+    disableSDK = 3,
+    showPage = 4,
+    bindPhone = 6,
+    startPush = 8,
 };
 
 }  // namespace
@@ -64,26 +65,26 @@ void ServerActionHandler::runActions(const std::vector<NoticeModel>& notices, st
 }
 
 void ServerActionHandler::runAction(const NoticeModel& notice) {
-    switch (notice.action()) {
-        case kLog:
+    switch (static_cast<ServerAction>(notice.action())) {
+        case ServerAction::log:
             logNotice(notice);
             break;
-        case kAlertThenQuit:
+        case ServerAction::alertThenQuit:
             alertThenQuit(notice);
             break;
-        case kUpdate:
+        case ServerAction::update:
             promptUpdate(notice);
             break;
-        case kDisableSDK:
+        case ServerAction::disableSDK:
             disableSDK(notice);
             break;
-        case kShowPage:
+        case ServerAction::showPage:
             showPage(notice);
             break;
-        case kBindPhone:
+        case ServerAction::bindPhone:
             showBindPhone(notice);
             break;
-        case kStartPush:
+        case ServerAction::startPush:
             startPush(notice);
             break;
         default:
