@@ -27,13 +27,13 @@ std::vector<PurchaseTransactionRecord> PendingPurchaseStore::allRecords() const 
         return records;
     }
     if (item->size() > kMaxItemSize) {
-        SDK_LOG(LogLevels::kError, "Pending purchases: the stored item is too large to read");
+        SDK_LOG(LogLevels::kError, SDKConfig::shared().strings().pendingPurchasesTooLargeLogText);
         return records;
     }
     auto parsed = platform::BoundedJson::parse(*item);
     const auto* array = std::get_if<nlohmann::json>(&parsed);
     if (!array || !array->is_array()) {
-        SDK_LOG(LogLevels::kError, "Pending purchases: the stored item is not a list of records");
+        SDK_LOG(LogLevels::kError, SDKConfig::shared().strings().pendingPurchasesNotAListLogText);
         return records;
     }
     for (const nlohmann::json& stored : *array) {
@@ -43,7 +43,8 @@ std::vector<PurchaseTransactionRecord> PendingPurchaseStore::allRecords() const 
         if (auto record = PurchaseTransactionRecord::fromDictionary(config_, stored)) {
             records.push_back(std::move(*record));
         } else {
-            SDK_LOG(LogLevels::kError, "Pending purchases: a malformed record is left out");
+            SDK_LOG(LogLevels::kError,
+                    SDKConfig::shared().strings().pendingPurchasesMalformedRecordLogText);
         }
     }
     return records;
@@ -56,7 +57,8 @@ void PendingPurchaseStore::saveRecords(
         stored.push_back(record.dictionaryRepresentation(config_));
     }
     if (const auto error = keychain_.set(service_, account_, platform::BoundedJson::text(stored))) {
-        SDK_LOG(LogLevels::kError, "Pending purchases: cannot save: %@", error->message);
+        SDK_LOG(LogLevels::kError, SDKConfig::shared().strings().pendingPurchasesNotSavedLogText,
+                error->message);
     }
 }
 
@@ -108,7 +110,8 @@ void PendingPurchaseStore::removeRecord(const PurchaseTransactionRecord& record)
 
 void PendingPurchaseStore::removeAllRecords() const {
     if (const auto error = keychain_.remove(service_, account_)) {
-        SDK_LOG(LogLevels::kError, "Pending purchases: cannot remove: %@", error->message);
+        SDK_LOG(LogLevels::kError, SDKConfig::shared().strings().pendingPurchasesNotRemovedLogText,
+                error->message);
     }
 }
 

@@ -381,7 +381,7 @@ void PurchaseFlowController::cleanUpPendingTransactions() {
     auto& queue = manager_.paymentQueue();
     for (const auto& transaction : std::vector(queue.transactions())) {
         // Dropping a paid transaction forgoes its verdict: every one is on record.
-        SDK_LOG(LogLevels::kError, "Clean-up drops transaction %@ of %@ (%@)",
+        SDK_LOG(LogLevels::kError, SDKConfig::shared().strings().purchaseCleanUpDropLogText,
                 transaction->transactionIdentifier().value_or(transaction->queueKey()),
                 transaction->payment().productIdentifier,
                 platform::store::transactionStateName(transaction->transactionState()));

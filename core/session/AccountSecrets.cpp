@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "foundation/config/SDKConfig.h"
 #include "foundation/logging/SDKLogger.h"
 #include "platform/keychain/Keychain.h"
 #include "platform/runtime/BoundedJson.h"
@@ -72,7 +73,7 @@ UserAccount AccountSecrets::restore(std::string_view item, UserAccount user) con
     const auto parsed = platform::BoundedJson::parse(*text);
     const auto* secrets = std::get_if<nlohmann::json>(&parsed);
     if (secrets == nullptr || !secrets->is_object()) {
-        SDK_LOG(LogLevels::kError, "The keychain item %@ of the session is unreadable; ignoring it",
+        SDK_LOG(LogLevels::kError, SDKConfig::shared().strings().sessionSecretsUnreadableLogText,
                 std::string(item));
         return user;
     }

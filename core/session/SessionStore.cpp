@@ -40,7 +40,7 @@ bool hasId(const std::optional<std::string>& id) {
 }
 
 void logKeychainFailure(const platform::Error& error) {
-    SDK_LOG(LogLevels::kError, "Cannot keep the session's secrets in the keychain: %@",
+    SDK_LOG(LogLevels::kError, SDKConfig::shared().strings().sessionSecretsNotKeptLogText,
             error.message);
 }
 

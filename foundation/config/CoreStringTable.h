@@ -269,6 +269,14 @@ struct CoreStringTable : StringModel {
     std::optional<std::string> loginLogText6;
     std::optional<std::string> loginResultLogText;
     std::optional<std::string> sessionNotStoredLogText;
+    std::optional<std::string> sessionSecretsNotKeptLogText;
+    std::optional<std::string> sessionSecretsUnreadableLogText;
+    std::optional<std::string> purchaseCleanUpDropLogText;
+    std::optional<std::string> pendingPurchasesTooLargeLogText;
+    std::optional<std::string> pendingPurchasesNotAListLogText;
+    std::optional<std::string> pendingPurchasesMalformedRecordLogText;
+    std::optional<std::string> pendingPurchasesNotSavedLogText;
+    std::optional<std::string> pendingPurchasesNotRemovedLogText;
     std::optional<std::string> logoutLogText;
     std::optional<std::string> roleInfoLogText;
     std::optional<std::string> roleInfoResultLogText1;
