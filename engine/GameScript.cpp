@@ -118,18 +118,53 @@ std::optional<std::string> checkCall(const nlohmann::json& step, const std::stri
     return std::nullopt;
 }
 
+std::optional<std::string> parseTimeout(const nlohmann::json& json, ScriptStep& step) {
+    step.timeout = GameScript::defaultWaitTimeout;
+    if (const auto timeout = json.find("timeout_ms"); timeout != json.end()) {
+        if (!timeout->is_number_integer() || timeout->get<long long>() <= 0) {
+            return "\"timeout_ms\" must be a positive integer";
+        }
+        step.timeout = platform::Duration(timeout->get<long long>());
+    }
+    return std::nullopt;
+}
+
+// The steps that play the screens as a player: a tap, typed text, or text read from a file.
+std::optional<std::string> parseInputStep(const nlohmann::json& json, const char* key,
+                                          ScriptStep& step) {
+    if (!json[key].is_string() || json[key].get<std::string>().empty()) {
+        return std::string("\"") + key + "\" must be text";
+    }
+    step.name = json[key].get<std::string>();
+    step.arguments = json;
+    const std::string_view which = key;
+    step.kind = which == "tap"         ? ScriptStep::Kind::tap
+                : which == "type_text" ? ScriptStep::Kind::type
+                                       : ScriptStep::Kind::typeFile;
+    return step.kind == ScriptStep::Kind::type ? std::nullopt : parseTimeout(json, step);
+}
+
 std::optional<std::string> parseStep(const nlohmann::json& json, ScriptStep& step) {
     if (!json.is_object()) {
         return "a step must be an object";
+    }
+    static constexpr std::array<const char*, 7> kinds = {
+        "call", "wait", "screenshot", "pause_ms", "tap", "type_text", "type_file"};
+    const auto present = std::count_if(kinds.begin(), kinds.end(),
+                                       [&](const char* kind) { return json.contains(kind); });
+    if (present != 1) {
+        return "a step has exactly one of \"call\", \"wait\", \"screenshot\", \"pause_ms\", "
+               "\"tap\", \"type_text\" and \"type_file\"";
+    }
+    for (const char* input : {"tap", "type_text", "type_file"}) {
+        if (json.contains(input)) {
+            return parseInputStep(json, input, step);
+        }
     }
     const bool isCall = json.contains("call");
     const bool isWait = json.contains("wait");
     const bool isScreenshot = json.contains("screenshot");
     const bool isPause = json.contains("pause_ms");
-    if (int(isCall) + int(isWait) + int(isScreenshot) + int(isPause) != 1) {
-        return "a step has exactly one of \"call\", \"wait\", \"screenshot\" and "
-               "\"pause_ms\"";
-    }
     if (isPause) {
         const auto& pause = json["pause_ms"];
         if (!pause.is_number_integer() || pause.get<long long>() <= 0) {
@@ -162,14 +197,7 @@ std::optional<std::string> parseStep(const nlohmann::json& json, ScriptStep& ste
     if (std::find(waitNames.begin(), waitNames.end(), step.name) == waitNames.end()) {
         return "no callback is named \"" + step.name + "\"";
     }
-    step.timeout = GameScript::defaultWaitTimeout;
-    if (const auto timeout = json.find("timeout_ms"); timeout != json.end()) {
-        if (!timeout->is_number_integer() || timeout->get<long long>() <= 0) {
-            return "\"timeout_ms\" must be a positive integer";
-        }
-        step.timeout = platform::Duration(timeout->get<long long>());
-    }
-    return std::nullopt;
+    return parseTimeout(json, step);
 }
 
 }  // namespace

@@ -26,15 +26,19 @@ namespace engine {
 //   {"wait": "login", "timeout_ms": 5000}          the next unseen callback of that name
 //   {"screenshot": "name"}                         name.png in the screenshot folder
 //   {"pause_ms": 1500}                             lets the game run that long
+//   {"tap": "id", "timeout_ms": 5000}              taps the shown view with that accessibility
+//                                                  id or button title, once one is shown
+//   {"type_text": "text"}                          types into the field being edited
+//   {"type_file": "path", "timeout_ms": 5000}      types the file's first line, once it exists
 // "json" may be a string, passed as it is. Wait names: initResult, login, logoutResult,
-// hostBundleValue; the timeout defaults to 10 s.
+// hostBundleValue; every timeout defaults to 10 s.
 struct ScriptStep {
-    enum class Kind { call, wait, screenshot, pause };
+    enum class Kind { call, wait, screenshot, pause, tap, type, typeFile };
 
     Kind kind = Kind::call;
     std::string name;
     nlohmann::json arguments;       // the whole step object
-    platform::Duration timeout{0};  // of a wait; the length of a pause
+    platform::Duration timeout{0};  // of a wait, tap or type_file; the length of a pause
 };
 
 // A script of game calls: a JSON array of steps, checked as a whole before anything plays.

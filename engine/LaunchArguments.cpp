@@ -21,6 +21,9 @@ Options:
                            "timeout_ms": 10000}
                           {"screenshot": "name"}     name.png in the screenshot folder
                           {"pause_ms": 1500}         lets the game run that long
+                          {"tap": "id or title", "timeout_ms": 10000}   taps the view shown
+                          {"type_text": "text"}      types into the field being edited
+                          {"type_file": "path", "timeout_ms": 10000}   types its first line
   --screenshots DIR     where the script's screenshots go (default: the working directory)
   --callbacks-out FILE  every result the game receives, one JSON line each
   --open-url URL        the URL the app is opened with

@@ -1,11 +1,66 @@
 #include "engine/ScriptPlayer.h"
 
 #include <cstdio>
+#include <fstream>
 
 #include "engine/CallbackLog.h"
 #include "engine/GameClient.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventDispatcher.h"
+#include "platform/ui/HeadlessDriver.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 
 namespace engine {
+namespace {
+
+// The first shown view with that accessibility id, or else the first shown button with that
+// title, searching the top window first.
+platform::ui::View* findShown(platform::ui::View& view, const std::string& name) {
+    if (view.isHidden()) {
+        return nullptr;
+    }
+    const auto* button = dynamic_cast<const platform::ui::Button*>(&view);
+    if (view.accessibilityId() == name || (button != nullptr && button->currentTitle() == name)) {
+        return &view;
+    }
+    for (const auto& child : view.subviews()) {
+        if (platform::ui::View* found = findShown(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Taps the shown view of that accessibility id or title at its centre, as a finger would.
+bool tapView(const std::string& name) {
+    platform::ui::Screen& screen = platform::ui::Screen::shared();
+    screen.layoutIfNeeded();
+    platform::ui::View* view = nullptr;
+    const auto& windows = screen.windows();
+    for (auto it = windows.rbegin(); it != windows.rend() && view == nullptr; ++it) {
+        view = findShown(**it, name);
+    }
+    if (view == nullptr) {
+        return false;
+    }
+    const platform::ui::Point point = platform::ui::HeadlessDriver::centerOf(*view);
+    screen.events().touchDown(point);
+    screen.events().touchUp(point);
+    return true;
+}
+
+// The file's first line, once the file is there and has one.
+std::optional<std::string> firstLine(const std::string& path) {
+    std::ifstream file(path);
+    std::string line;
+    if (!file || !std::getline(file, line) || line.empty() || line.size() > 1000) {
+        return std::nullopt;
+    }
+    return line;
+}
+
+}  // namespace
 
 ScriptPlayer::ScriptPlayer(GameScript script, GameClient& game, CallbackLog& callbacks,
                            Screenshotter screenshotter)
@@ -56,6 +111,26 @@ void ScriptPlayer::runStep(const ScriptStep& step) {
         case ScriptStep::Kind::pause:
             waitTimer_ =
                 platform::MainLoop::shared().schedule(step.timeout, [this] { scheduleNextStep(); });
+            return;
+        case ScriptStep::Kind::tap:
+            retryUntilDone(
+                step, [name = step.name] { return tapView(name); }, "view");
+            return;
+        case ScriptStep::Kind::type:
+            platform::ui::Screen::shared().events().insertText(step.name);
+            scheduleNextStep();
+            return;
+        case ScriptStep::Kind::typeFile:
+            retryUntilDone(
+                step,
+                [name = step.name] {
+                    const auto text = firstLine(name);
+                    if (text) {
+                        platform::ui::Screen::shared().events().insertText(*text);
+                    }
+                    return text.has_value();
+                },
+                "file");
             return;
         case ScriptStep::Kind::screenshot: {
             platform::Error error;
@@ -112,6 +187,24 @@ void ScriptPlayer::beginWait(const ScriptStep& step) {
         awaited_.clear();
         finish(waitTimedOut);
     });
+}
+
+void ScriptPlayer::retryUntilDone(const ScriptStep& step, std::function<bool()> attempt,
+                                  const char* what, platform::Duration waited) {
+    if (attempt()) {
+        scheduleNextStep();
+        return;
+    }
+    if (waited >= step.timeout) {
+        std::fprintf(stderr, "engine: script step %zu: no %s %s within %lld ms\n", nextStep_, what,
+                     step.name.c_str(), static_cast<long long>(step.timeout.count()));
+        finish(waitTimedOut);
+        return;
+    }
+    waitTimer_ = platform::MainLoop::shared().schedule(
+        retryInterval, [this, step, attempt = std::move(attempt), what, waited] {
+            retryUntilDone(step, attempt, what, waited + retryInterval);
+        });
 }
 
 bool ScriptPlayer::takeCallback(const std::string& name) {

@@ -21,7 +21,9 @@ class GameClient;
 // Main thread.
 class ScriptPlayer {
   public:
+    // A tap or type_file that finds nothing in time ends as a wait that timed out.
     enum Status { finished = 0, waitTimedOut = 1, screenshotFailed = 3 };
+    static constexpr platform::Duration retryInterval{100};
     // Writes the screenshot; false with error set when it could not.
     using Screenshotter = std::function<bool(const std::string& name, platform::Error* error)>;
     using Completion = std::function<void(Status status)>;
@@ -42,6 +44,10 @@ class ScriptPlayer {
     void runStep(const ScriptStep& step);
     void runCall(const ScriptStep& step);
     void beginWait(const ScriptStep& step);
+    // Runs the attempt now and every retryInterval until it succeeds or the step's timeout has
+    // passed, then the next step or a failure named by what.
+    void retryUntilDone(const ScriptStep& step, std::function<bool()> attempt, const char* what,
+                        platform::Duration waited = platform::Duration(0));
     bool takeCallback(const std::string& name);
     void callbackArrived(const std::string& name);
     void finish(Status status);

@@ -21,12 +21,16 @@ TEST(GameScriptTest, ReadsEveryKindOfStep) {
         {"call": "roleReport", "type": 3, "json": "not json"},
         {"wait": "login", "timeout_ms": 2500},
         {"screenshot": "after-login_1.step"},
-        {"pause_ms": 1500}
+        {"pause_ms": 1500},
+        {"tap": "loginButton"},
+        {"tap": "Agree", "timeout_ms": 300},
+        {"type_text": "13800000000"},
+        {"type_file": "/tmp/code", "timeout_ms": 700}
     ])"),
                                              nullptr);
     ASSERT_TRUE(script.has_value());
     const auto& steps = script->steps();
-    ASSERT_EQ(steps.size(), 7u);
+    ASSERT_EQ(steps.size(), 11u);
     EXPECT_EQ(steps[0].kind, ScriptStep::Kind::call);
     EXPECT_EQ(steps[1].kind, ScriptStep::Kind::wait);
     EXPECT_EQ(steps[1].timeout, GameScript::defaultWaitTimeout);
@@ -36,6 +40,15 @@ TEST(GameScriptTest, ReadsEveryKindOfStep) {
     EXPECT_EQ(steps[5].name, "after-login_1.step");
     EXPECT_EQ(steps[6].kind, ScriptStep::Kind::pause);
     EXPECT_EQ(steps[6].timeout, platform::Duration(1500));
+    EXPECT_EQ(steps[7].kind, ScriptStep::Kind::tap);
+    EXPECT_EQ(steps[7].name, "loginButton");
+    EXPECT_EQ(steps[7].timeout, GameScript::defaultWaitTimeout);
+    EXPECT_EQ(steps[8].timeout, platform::Duration(300));
+    EXPECT_EQ(steps[9].kind, ScriptStep::Kind::type);
+    EXPECT_EQ(steps[9].name, "13800000000");
+    EXPECT_EQ(steps[10].kind, ScriptStep::Kind::typeFile);
+    EXPECT_EQ(steps[10].name, "/tmp/code");
+    EXPECT_EQ(steps[10].timeout, platform::Duration(700));
 }
 
 TEST(GameScriptTest, RefusesBadScriptsNamingTheStep) {
@@ -69,6 +82,12 @@ TEST(GameScriptTest, RefusesBadScriptsNamingTheStep) {
         {R"([{"screenshot": "a/b"}])", "screenshot name"},
         {R"([{"screenshot": ".hidden"}])", "screenshot name"},
         {R"([{"screenshot": ""}])", "screenshot name"},
+        {R"([{"tap": ""}])", "\"tap\" must be text"},
+        {R"([{"tap": 3}])", "\"tap\" must be text"},
+        {R"([{"tap": "a", "type_text": "b"}])", "step 1: a step has exactly one of"},
+        {R"([{"tap": "a", "timeout_ms": -1}])", "\"timeout_ms\" must be a positive integer"},
+        {R"([{"type_text": ["x"]}])", "\"type_text\" must be text"},
+        {R"([{"type_file": "", "timeout_ms": 5}])", "\"type_file\" must be text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

@@ -55,7 +55,8 @@ TEST(LaunchArgumentsTest, HelpNamesEveryOptionItAcceptsAndTheEnvironment) {
     for (const char* variable : {"APP_BUNDLE", "APP_CONTAINER", "DISPLAY"}) {
         EXPECT_NE(help.find(std::string("  ") + variable + " "), std::string::npos) << variable;
     }
-    for (const char* step : {"\"call\"", "\"wait\"", "\"screenshot\"", "\"pause_ms\""}) {
+    for (const char* step : {"\"call\"", "\"wait\"", "\"screenshot\"", "\"pause_ms\"", "\"tap\"",
+                             "\"type_text\"", "\"type_file\""}) {
         EXPECT_NE(help.find(step), std::string::npos) << step;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,12 @@
 #include "engine/velmora/HostAppController.h"
 #include "engine/velmora/HostResultBridge.h"
 #include "platform/runtime/MainLoop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/HeadlessDriver.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -196,6 +204,76 @@ TEST_F(ScriptPlayerTest, ScreenshotWithoutAScreenFails) {
     play(R"([{"screenshot": "start"}, {"call": "init"}])");
     EXPECT_EQ(status, ScriptPlayer::screenshotFailed);
     EXPECT_TRUE(controller.calls.empty());
+}
+
+// The input steps play a screen as a player would: taps found by accessibility id or button
+// title, typing into the field being edited, a file's line typed once the file is there.
+class ScriptPlayerInputTest : public ScriptPlayerTest {
+  protected:
+    ScriptPlayerInputTest() {
+        window = std::make_shared<platform::ui::Window>(platform::ui::Screen::shared().bounds());
+        field = std::make_shared<platform::ui::TextField>(platform::ui::Rect{20, 100, 300, 40});
+        field->setAccessibilityId("nameField");
+        window->addSubview(field);
+        button = std::make_shared<platform::ui::Button>(platform::ui::Rect{20, 200, 300, 40});
+        button->setTitle("Go");
+        button->onTap([this] { ++taps; });
+        window->addSubview(button);
+        window->makeKeyAndVisible();
+    }
+    ~ScriptPlayerInputTest() override { window->setHidden(true); }
+
+    platform::ui::HeadlessDriver driver;
+    std::shared_ptr<platform::ui::Window> window;
+    std::shared_ptr<platform::ui::TextField> field;
+    std::shared_ptr<platform::ui::Button> button;
+    int taps = 0;
+};
+
+TEST_F(ScriptPlayerInputTest, TapsByIdOrTitleAndTypesIntoTheTappedField) {
+    play(R"([{"tap": "nameField"}, {"type_text": "Aria"}, {"type_text": " Lee"}, {"tap": "Go"}])");
+    driver.runUntilIdle();
+    EXPECT_EQ(status, ScriptPlayer::finished);
+    EXPECT_EQ(field->text(), "Aria Lee");
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(ScriptPlayerInputTest, ATapWaitsForItsViewToShowAndFailsWhenNoneDoes) {
+    button->setHidden(true);
+    play(R"([{"tap": "Go", "timeout_ms": 1000}, {"tap": "Stop", "timeout_ms": 500}])");
+    driver.advance(Duration(300));
+    EXPECT_EQ(taps, 0);
+    EXPECT_FALSE(status.has_value());
+    button->setHidden(false);
+    driver.advance(Duration(100));
+    EXPECT_EQ(taps, 1);
+    driver.advance(Duration(400));
+    EXPECT_FALSE(status.has_value());
+    driver.advance(Duration(200));
+    EXPECT_EQ(status, ScriptPlayer::waitTimedOut);
+}
+
+TEST_F(ScriptPlayerInputTest, ATypedFileGoesInOnceItHasALine) {
+    testsupport::TempDir dir;
+    const auto code = dir.path() / "code";
+    const std::string script =
+        R"([{"tap": "nameField"}, {"type_file": ")" + code.string() + R"(", "timeout_ms": 2000}])";
+    play(script.c_str());
+    driver.advance(Duration(300));
+    std::ofstream(code) << "";  // there, but not yet written
+    driver.advance(Duration(300));
+    EXPECT_EQ(field->text(), "");
+    std::ofstream(code) << "123456\nsecond line\n";
+    driver.advance(Duration(100));
+    EXPECT_EQ(status, ScriptPlayer::finished);
+    EXPECT_EQ(field->text(), "123456");
+}
+
+TEST_F(ScriptPlayerInputTest, AFileThatNeverComesEndsTheScript) {
+    play(R"([{"type_file": "/nonexistent/code", "timeout_ms": 300}, {"tap": "Go"}])");
+    driver.advance(Duration(400));
+    EXPECT_EQ(status, ScriptPlayer::waitTimedOut);
+    EXPECT_EQ(taps, 0);
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ void AccountCreatedViewController::viewDidLoad() {
     saveButton_->onTap([this] { saveTapped(); });
     panel->addSubview(saveButton_);
     continueButton_ = ThemeFactory::textButtonWithTitle(entryText(texts.continueButtonTitle));
+    continueButton_->setAccessibilityId("continueButton");
     continueButton_->setContentEdgeInsets({});
     continueButton_->onTap(
         [this] { UIManager::shared().closeWindowOfViewController(navigationController()); });

@@ -16,11 +16,14 @@ void AccountFormViewController::viewDidLoad() {
     AccountPanelViewController::viewDidLoad();
     const auto& panel = view();
     accountField_ = ThemeFactory::accountField();
+    accountField_->setAccessibilityId("accountField");
     panel->addSubview(accountField_);
     passwordField_ = ThemeFactory::passwordFieldForNewPassword(false);
+    passwordField_->setAccessibilityId("passwordField");
     eyeButton_ = wireEyeButton(*passwordField_);
     panel->addSubview(passwordField_);
     submitButton_ = ThemeFactory::primaryButtonWithTitle(submitTitle());
+    submitButton_->setAccessibilityId("accountSubmitButton");
     submitButton_->onTap([this] { submitTapped(); });
     panel->addSubview(submitButton_);
 }
@@ -59,6 +62,7 @@ void AccountLoginViewController::viewDidLoad() {
     if (!ThemeFactory::isRegistrationHidden()) {
         registerButton_ = ThemeFactory::textButtonWithTitle(
             std::string(" ").append(entryText(texts.loginMethodId3)).append(" "));
+        registerButton_->setAccessibilityId("registerButton");
         registerButton_->onTap(
             [this] { pushScreen(std::make_shared<AccountRegisterViewController>()); });
         panel->addSubview(registerButton_);

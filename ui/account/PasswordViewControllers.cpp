@@ -111,13 +111,16 @@ void ChangePasswordViewController::viewDidLoad() {
     accountField_->setEnabled(false);
     panel->addSubview(accountField_);
     oldPasswordField_ = ThemeFactory::passwordFieldForNewPassword(false);
+    oldPasswordField_->setAccessibilityId("oldPasswordField");
     wireEyeButton(*oldPasswordField_);
     panel->addSubview(oldPasswordField_);
     newPasswordField_ = ThemeFactory::passwordFieldForNewPassword(true);
+    newPasswordField_->setAccessibilityId("newPasswordField");
     wireEyeButton(*newPasswordField_);
     panel->addSubview(newPasswordField_);
     changeButton_ = ThemeFactory::primaryButtonWithTitle(
         entryText(ThemeFactory::texts().changePasswordButtonTitle));
+    changeButton_->setAccessibilityId("changePasswordButton");
     changeButton_->onTap([this] { changeTapped(); });
     panel->addSubview(changeButton_);
 

@@ -22,13 +22,17 @@ void PhoneLoginViewController::viewDidLoad() {
     const UITexts& texts = ThemeFactory::texts();
 
     phoneField_ = PhoneNumberField::withController(shared_from_this());
+    phoneField_->textField().setAccessibilityId("phoneField");
     panel->addSubview(phoneField_);
     codeField_ = ThemeFactory::codeField();
+    codeField_->setAccessibilityId("codeField");
     panel->addSubview(codeField_);
     countdownButton_ = std::make_shared<CountdownButton>();
+    countdownButton_->setAccessibilityId("sendCodeButton");
     wireSendCode(*countdownButton_, phoneField_, ThemeFactory::style().smsCodeTypePhoneLogin);
     panel->addSubview(countdownButton_);
     loginButton_ = ThemeFactory::primaryButtonWithTitle(entryText(texts.phoneLoginButtonTitle));
+    loginButton_->setAccessibilityId("phoneLoginButton");
     loginButton_->onTap([this] { loginTapped(); });
     panel->addSubview(loginButton_);
     agreementLabel_ = AgreementCheckLabel::agreementLabelWithCheckbox(false);

@@ -143,6 +143,7 @@ void SavedAccountsViewController::viewDidLoad() {
     otherAccountButton_->onTap([this] { pushScreen(std::make_shared<LoginHomeViewController>()); });
     panelView_->addSubview(otherAccountButton_);
     loginButton_ = ThemeFactory::primaryButtonWithTitle(entryText(texts.loginButtonTitle));
+    loginButton_->setAccessibilityId("savedAccountLoginButton");
     loginButton_->onTap([this] { loginTapped(); });
     panelView_->addSubview(loginButton_);
 
