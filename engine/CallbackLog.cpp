@@ -34,13 +34,16 @@ std::string sha256Hex(const std::string& text) {
 }  // namespace
 
 bool CallbackLog::openJournal(const std::filesystem::path& path, platform::Error* error) {
-    // Created owner-only before the stream opens it.
+    // Created owner-only before the stream opens it, and held open until the stream has it: a
+    // reader of a pipe in its place would otherwise see the end of the data in between.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd >= 0) {
         ::fchmod(fd, 0600);
-        ::close(fd);
     }
     journal_ = std::ofstream(path, std::ios::out | std::ios::trunc);
+    if (fd >= 0) {
+        ::close(fd);
+    }
     if (!journal_) {
         if (error != nullptr) {
             *error = {"engine.callbacks", 1, "cannot write the callbacks file " + path.string()};
