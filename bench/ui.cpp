@@ -1,6 +1,8 @@
 // One full SDK panel screen (dim layer, panel, logo, fields, buttons, icons, agreement text) on a
 // headless phone at scale 3: a full redraw plus a hit-tested tap per frame, and a frame in which
-// nothing changed. Goal: a full frame under 4 ms; an unchanged frame almost free.
+// nothing changed. Goal: a full frame under 4 ms; an unchanged frame almost free. Then the real
+// login home from the router to its first frame on screen (goal under 16 ms), and one keystroke
+// in the account login's account field to its frame (goal under 4 ms).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,11 +13,14 @@
 #include "platform/ui/HeadlessDriver.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
+#include "tests/ui/account/AccountScreenTestSupport.h"
 #include "ui/BasePanelViewController.h"
 #include "ui/ImageUtilities.h"
 #include "ui/ScreenRouter.h"
 #include "ui/ThemeFactory.h"
 #include "ui/UIManager.h"
+#include "ui/account/AccountLoginViewController.h"
+#include "ui/account/LoginHomeViewController.h"
 
 namespace {
 
@@ -97,6 +102,73 @@ void BM_UnchangedFrame(benchmark::State& state) {
     state.counters["redrawn_pt2"] = s.driver.lastRedrawnArea();
 }
 BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMicrosecond);
+
+// The account screens replace the sample panel from here on.
+std::shared_ptr<sdk::accounttest::RecordingDelegate> accountScreens() {
+    static auto delegate = [] {
+        sdk::AccountScreens::registerWithRouter();
+        return std::make_shared<sdk::accounttest::RecordingDelegate>();
+    }();
+    return delegate;
+}
+
+void BM_LoginHomeToFirstFrame(benchmark::State& state) {
+    Scene& s = scene();
+    auto delegate = accountScreens();
+    for (auto _ : state) {
+        state.PauseTiming();
+        sdk::UIManager::shared().closeAllWindows();
+        s.driver.runUntilIdle();
+        s.driver.render();
+        state.ResumeTiming();
+        sdk::ScreenRouter::showScreenWithType(sdk::ScreenType::loginHome, {}, delegate);
+        s.driver.runUntilIdle();
+        benchmark::DoNotOptimize(s.driver.render());
+    }
+}
+BENCHMARK(BM_LoginHomeToFirstFrame)->Unit(benchmark::kMillisecond);
+
+sdk::AccountLoginViewController* accountLoginScreen(Scene& s) {
+    auto delegate = accountScreens();
+    sdk::UIManager::shared().closeAllWindows();
+    sdk::ScreenRouter::showScreenWithType(sdk::ScreenType::loginHome, {}, delegate);
+    s.driver.runUntilIdle();
+    auto* home = dynamic_cast<sdk::LoginHomeViewController*>(
+        dynamic_cast<platform::ui::NavigationController*>(
+            sdk::UIManager::shared().topWindow()->rootViewController().get())
+            ->topViewController());
+    home->accountLoginTapped();
+    s.driver.runUntilIdle();
+    s.driver.advance(std::chrono::seconds(1));
+    return dynamic_cast<sdk::AccountLoginViewController*>(
+        dynamic_cast<platform::ui::NavigationController*>(
+            sdk::UIManager::shared().topWindow()->rootViewController().get())
+            ->topViewController());
+}
+
+void BM_KeystrokeToFrame(benchmark::State& state) {
+    Scene& s = scene();
+    auto* screen = accountLoginScreen(s);
+    if (!screen) {
+        state.SkipWithError("the account login did not open");
+        return;
+    }
+    platform::ui::TextField& field = screen->accountField();
+    s.driver.tap(field);
+    s.driver.render();
+    for (auto _ : state) {
+        if (field.text().size() >= 16) {
+            state.PauseTiming();
+            field.setText("");
+            s.driver.render();
+            state.ResumeTiming();
+        }
+        s.driver.type("k");
+        benchmark::DoNotOptimize(s.driver.render());
+    }
+    state.counters["redrawn_pt2"] = s.driver.lastRedrawnArea();
+}
+BENCHMARK(BM_KeystrokeToFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
