@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/config/ConfigEntry.h"
+#include "foundation/config/EmptyValue.h"
 #include "foundation/encoding/Utf8.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/AlertView.h"
@@ -89,6 +90,26 @@ void AccountPanelViewController::wireSendCode(CountdownButton& button,
                 }
             });
     });
+}
+
+bool AccountPanelViewController::hasPhoneAndCode(const PhoneNumberField& phone,
+                                                 const platform::ui::TextField& code) {
+    const UITexts& texts = ThemeFactory::texts();
+    if (phone.isEmpty()) {
+        showFormAlert(texts.phoneRequiredMessage);
+        return false;
+    }
+    if (isEmptyText(code.text())) {
+        showFormAlert(texts.codeRequiredMessage);
+        return false;
+    }
+    return true;
+}
+
+void AccountPanelViewController::stopCountdownIfGone(CountdownButton& button) {
+    if (!view()->window()) {
+        button.stopCountdown();
+    }
 }
 
 }  // namespace sdk

@@ -37,6 +37,12 @@ class AccountPanelViewController : public BasePanelViewController {
     void wireSendCode(CountdownButton& button, const std::shared_ptr<PhoneNumberField>& phone,
                       std::optional<std::string> codeType);
 
+    // Alerts and answers false when the phone or the code is blank, the phone first.
+    static bool hasPhoneAndCode(const PhoneNumberField& phone, const platform::ui::TextField& code);
+    // Stops the countdown once this screen has left its window; a screen only covered (by the
+    // country picker) keeps counting.
+    void stopCountdownIfGone(CountdownButton& button);
+
     // This screen, to be captured by completions that may outlive it.
     template <class T>
     std::weak_ptr<T> weakSelf(T* self) {

@@ -69,19 +69,11 @@ void BindPhoneViewController::viewDidLayoutSubviews() {
 
 void BindPhoneViewController::viewDidDisappear(bool animated) {
     AccountPanelViewController::viewDidDisappear(animated);
-    if (!view()->window()) {
-        countdownButton_->stopCountdown();
-    }
+    stopCountdownIfGone(*countdownButton_);
 }
 
 void BindPhoneViewController::bindTapped() {
-    const UITexts& texts = ThemeFactory::texts();
-    if (phoneField_->isEmpty()) {
-        showFormAlert(texts.phoneRequiredMessage);
-        return;
-    }
-    if (isEmptyText(codeField_->text())) {
-        showFormAlert(texts.codeRequiredMessage);
+    if (!hasPhoneAndCode(*phoneField_, *codeField_)) {
         return;
     }
     auto delegate = delegateFor(PanelScreenDelegate::Operation::bindPhone);

@@ -60,19 +60,12 @@ void ResetPasswordViewController::viewDidLayoutSubviews() {
 
 void ResetPasswordViewController::viewDidDisappear(bool animated) {
     AccountPanelViewController::viewDidDisappear(animated);
-    if (!view()->window()) {
-        countdownButton_->stopCountdown();
-    }
+    stopCountdownIfGone(*countdownButton_);
 }
 
 void ResetPasswordViewController::submitTapped() {
     const UITexts& texts = ThemeFactory::texts();
-    if (phoneField_->isEmpty()) {
-        showFormAlert(texts.phoneRequiredMessage);
-        return;
-    }
-    if (isEmptyText(codeField_->text())) {
-        showFormAlert(texts.codeRequiredMessage);
+    if (!hasPhoneAndCode(*phoneField_, *codeField_)) {
         return;
     }
     if (isTooShort(passwordField_->text())) {

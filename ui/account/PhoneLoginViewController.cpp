@@ -64,20 +64,11 @@ void PhoneLoginViewController::viewDidLayoutSubviews() {
 
 void PhoneLoginViewController::viewDidDisappear(bool animated) {
     AccountPanelViewController::viewDidDisappear(animated);
-    // A screen covered by the picker keeps counting; one that left its window stops.
-    if (!view()->window()) {
-        countdownButton_->stopCountdown();
-    }
+    stopCountdownIfGone(*countdownButton_);
 }
 
 void PhoneLoginViewController::loginTapped() {
-    const UITexts& texts = ThemeFactory::texts();
-    if (phoneField_->isEmpty()) {
-        showFormAlert(texts.phoneRequiredMessage);
-        return;
-    }
-    if (isEmptyText(codeField_->text())) {
-        showFormAlert(texts.codeRequiredMessage);
+    if (!hasPhoneAndCode(*phoneField_, *codeField_)) {
         return;
     }
     if (auto delegate = delegateFor(PanelScreenDelegate::Operation::loginWithPhone)) {
