@@ -1,6 +1,7 @@
 #include "server/DeviceEndpoints.h"
 
 #include <cctype>
+#include <vector>
 
 #include "server/RandomText.h"
 #include "server/ServerLog.h"
@@ -71,15 +72,20 @@ nlohmann::json DeviceEndpoints::pushConnection(ApiCall& call) {
                               {key("pushTopicQosKey"), 1},
                               {key("pushTopicTypeKey"), kind}};
     };
-    nlohmann::json topics =
-        nlohmann::json::array({topic("publisher/broadcast", key("pushOtherKind"))});
     const std::string user = call.user ? std::to_string(call.user->id) : std::string("guest");
+    std::vector<std::string> names{"publisher/broadcast"};
+    nlohmann::json topics = nlohmann::json::array({topic(names.back(), key("pushOtherKind"))});
     if (call.user) {
-        topics.push_back(topic("publisher/user/" + user, key("pushForegroundKind")));
+        names.push_back("publisher/user/" + user);
+        topics.push_back(topic(names.back(), key("pushForegroundKind")));
+    }
+    const auto password = context_.brokerAccounts.passwordFor(user, names);
+    if (!password) {
+        return context_.replies.error("the push service is not available");
     }
     nlohmann::json info{
         {field("user"), user},
-        {field("password"), call.token},
+        {field("password"), *password},
         {field("clientId"), "sdk-" + user + "-" + RandomText::hex(4)},
         {field("topics"), topics},
     };

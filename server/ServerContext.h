@@ -3,6 +3,7 @@
 #include "platform/store/receipt/ReceiptSignature.h"
 #include "server/AnswerTemplates.h"
 #include "server/ApiCall.h"
+#include "server/BrokerAccounts.h"
 #include "server/FaultQueue.h"
 #include "server/ProtocolConfig.h"
 #include "server/Replies.h"
@@ -21,6 +22,8 @@ struct ServerContext {
     // Checks the local store's receipts.
     const platform::store::ReceiptSignature& receipts;
     const Replies& replies;
+    // The push clients' accounts on the broker.
+    BrokerAccounts& brokerAccounts;
 
     // The salt requests after init are signed with: the one the init answer hands out.
     std::string issuedSalt() const {

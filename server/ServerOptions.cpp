@@ -22,11 +22,16 @@ const char* ServerOptions::usage() {
            "SECONDS]\n"
            "                        [--token-lifetime SECONDS] [--mqtt-host HOST] [--mqtt-port N]\n"
            "                        [--mqtt-user NAME] [--mqtt-password TEXT]\n"
+           "                        [--mqtt-password-file FILE --mqtt-acl-file FILE\n"
+           "                         [--mqtt-pid-file FILE]]\n"
            "                        [--store-config FILE]\n"
            "Listens on 127.0.0.1; --port 0 (the default) takes a free port. Standard output gets\n"
            "\"control-token TOKEN\" (send it in X-Control-Token to /_control/) and then\n"
            "\"listening 127.0.0.1:PORT\" once connections are taken; the log goes to standard "
-           "error.\n";
+           "error.\n"
+           "With --mqtt-password-file and --mqtt-acl-file the server writes the broker's accounts\n"
+           "there (the publisher's and one per client it hands connection data to) and sends\n"
+           "SIGHUP to the pid in --mqtt-pid-file after each change.\n";
 }
 
 std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& arguments,
@@ -70,6 +75,12 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             options.mqttUser = value;
         } else if (name == "--mqtt-password") {
             options.mqttPassword = value;
+        } else if (name == "--mqtt-password-file") {
+            options.mqttPasswordFile = value;
+        } else if (name == "--mqtt-acl-file") {
+            options.mqttAclFile = value;
+        } else if (name == "--mqtt-pid-file") {
+            options.mqttPidFile = value;
         } else {
             error = "unknown option " + name;
             return std::nullopt;
@@ -77,6 +88,22 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
     }
     if (options.database.empty() || options.config.empty()) {
         error = "--db and --config are required";
+        return std::nullopt;
+    }
+    if (options.mqttPasswordFile.empty() != options.mqttAclFile.empty() ||
+        (!options.mqttPidFile.empty() && options.mqttPasswordFile.empty())) {
+        error =
+            "--mqtt-password-file and --mqtt-acl-file come together, and --mqtt-pid-file "
+            "only with them";
+        return std::nullopt;
+    }
+    if (!options.mqttPasswordFile.empty() &&
+        (options.mqttUser.empty() || options.mqttPassword.empty() ||
+         options.mqttUser.find_first_of(":\r\n") != std::string::npos ||
+         options.mqttPassword.find_first_of("\r\n") != std::string::npos)) {
+        error =
+            "a server that keeps the broker's accounts needs --mqtt-user (without ':') and "
+            "--mqtt-password on one line each";
         return std::nullopt;
     }
     if (options.storeConfig.empty()) {

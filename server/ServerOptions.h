@@ -22,6 +22,12 @@ struct ServerOptions {
     // The publisher's own broker account; anonymous when the user is empty.
     std::string mqttUser;
     std::string mqttPassword;
+    // The broker's password file and ACL, which this server then keeps (BrokerAccounts), and
+    // the file where the broker writes its pid, to be told to re-read them. All empty: the
+    // broker's accounts are set up elsewhere.
+    std::filesystem::path mqttPasswordFile;
+    std::filesystem::path mqttAclFile;
+    std::filesystem::path mqttPidFile;
 
     // Nothing and a message in `error` when the arguments do not make a usable set.
     static std::optional<ServerOptions> parse(const std::vector<std::string>& arguments,

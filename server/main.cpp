@@ -42,7 +42,9 @@ int serve(const server::ServerOptions& options, const sigset_t& stopSignals) {
     server::FaultQueue faults;
     const platform::store::ReceiptSignature receipts(server::storeReceiptKey(options.storeConfig));
     const server::Replies replies(config);
-    server::ServerContext context{config, options, state, templates, faults, receipts, replies};
+    server::BrokerAccounts brokerAccounts(options);
+    server::ServerContext context{config, options,  state,   templates,
+                                  faults, receipts, replies, brokerAccounts};
 
     server::EndpointTable endpoints;
     server::AccountEndpoints accounts(context);

@@ -171,7 +171,8 @@ void MosquittoBroker::writeFiles() {
                                              "allow_anonymous false\n"
                                              "password_file " +
                                              (folder / "passwords").string() + "\n" + "acl_file " +
-                                             (folder / "acl").string() + "\n" +
+                                             (folder / "acl").string() + "\n" + "pid_file " +
+                                             (folder / "pid").string() + "\n" +
                                              "persistence false\n"
                                              "log_dest stderr\n"
                                              "log_type all\n"
@@ -269,6 +270,19 @@ void MosquittoBroker::kill() {
 
 std::string MosquittoBroker::publisherPassword() {
     return kPublisherPassword;
+}
+
+std::vector<std::string> MosquittoBroker::serverArguments() const {
+    if (port_ == 0) {
+        throw std::logic_error("MosquittoBroker: serverArguments() after the first start");
+    }
+    const auto& folder = folder_->path();
+    return {"--mqtt-port",          std::to_string(port_),
+            "--mqtt-user",          kPublisher,
+            "--mqtt-password",      kPublisherPassword,
+            "--mqtt-password-file", (folder / "passwords").string(),
+            "--mqtt-acl-file",      (folder / "acl").string(),
+            "--mqtt-pid-file",      (folder / "pid").string()};
 }
 
 std::string MosquittoBroker::log() const {

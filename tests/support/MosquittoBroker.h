@@ -23,6 +23,10 @@ namespace testsupport {
 //   broker.publish("push/alice/news", "{}");
 //   broker.kill();                 // SIGKILL, as a crash; start() again takes the same port
 //   broker.stop();                 // SIGTERM; also done by the destructor
+//
+// A publisher-server started with serverArguments() keeps the broker's accounts itself: it
+// rewrites the password file and ACL (the users added here are then gone) and makes the
+// broker re-read them.
 class MosquittoBroker {
   public:
     static constexpr const char* kPublisher = "publisher";
@@ -49,6 +53,9 @@ class MosquittoBroker {
     std::string log() const;
     // The password of kPublisher.
     static std::string publisherPassword();
+    // After the first start(): publisher-server's options that name this broker, the
+    // publisher's account, and the password file, ACL and pid file the broker reads.
+    std::vector<std::string> serverArguments() const;
 
     // Connects as kPublisher, publishes and disconnects; returns once the broker has
     // acknowledged a QoS 1 or 2 message (or a QoS 0 one is sent). Throws std::runtime_error
