@@ -1,8 +1,9 @@
 // Push on a real window (GTK on the display; needs one, such as Xvfb): a marquee message
 // published to a mosquitto broker on loopback until the marquee is on screen, median and 99th
 // percentile over runs (goal: median under 5 ms); then the process's CPU while a marquee scrolls
-// (goal under 5% of one core) and while idle with the push session connected (goal under
-// 0.5%), each over 3 s of wall time.
+// for 10 s (goal under 5% of one core) and over 5 s idle with the push session connected (goal
+// under 0.5%). The CPU figures run the main loop as the game does, without the wake-ups of a
+// test's runUntil.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -27,7 +28,8 @@ using nlohmann::json;
 using sdk::testing::key;
 using sdk::testing::wire;
 
-constexpr auto kCpuWindow = std::chrono::seconds(3);
+constexpr auto kMarqueeCpuWindow = std::chrono::seconds(10);
+constexpr auto kIdleCpuWindow = std::chrono::seconds(5);
 
 // The push test set-up: a broker, the server handing out its address, a logged-in manager
 // and a push manager connected and subscribed, on the real clock.
@@ -110,10 +112,11 @@ double cpuSeconds() {
 }
 
 // The share of one core the process used while the loop ran for the window.
-double cpuShareWhileRunning(PushSession& session) {
+double cpuShareWhileRunning(PushSession& session, platform::Duration window) {
     const double before = cpuSeconds();
     const auto start = Clock::now();
-    session.loop.runUntil([] { return false; }, kCpuWindow);
+    const platform::Timer stop = session.loop.schedule(window, [&] { session.loop.quit(); });
+    session.loop.run();
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     return (cpuSeconds() - before) / wall * 100;
 }
@@ -168,11 +171,12 @@ void BM_CpuWhileMarqueeScrolls(benchmark::State& state) {
         return;
     }
     s.session.loop.runUntil([&] { return PushSession::marquees().empty(); });
+    // Three items of 6 s each, one after another in its lane: longer than the window.
     s.session.broker.publish("push/alice/all",
-                             PushSession::marquee("A long line of news that scrolls by", 6, 5));
+                             PushSession::marquee("A long line of news that scrolls by", 6, 3));
     s.session.loop.runUntil([&] { return !PushSession::marquees().empty(); });
     for (auto _ : state) {
-        state.counters["cpu_percent"] = cpuShareWhileRunning(s.session);
+        state.counters["cpu_percent"] = cpuShareWhileRunning(s.session, kMarqueeCpuWindow);
     }
     state.counters["still_scrolling"] = PushSession::marquees().empty() ? 0 : 1;
 }
@@ -186,7 +190,7 @@ void BM_CpuIdleConnected(benchmark::State& state) {
     s.session.loop.runUntil([&] { return PushSession::marquees().empty(); },
                             std::chrono::seconds(60));
     for (auto _ : state) {
-        state.counters["cpu_percent"] = cpuShareWhileRunning(s.session);
+        state.counters["cpu_percent"] = cpuShareWhileRunning(s.session, kIdleCpuWindow);
     }
     state.counters["connected"] =
         s.session.push->session()->state() == platform::MqttSessionState::connected;

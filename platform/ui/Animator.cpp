@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
@@ -225,7 +226,15 @@ void Animator::tick() {
     }
 }
 
+bool Animator::isMoving() const {
+    return std::any_of(views_.begin(), views_.end(), [](const View* view) {
+        return !view->animation_->paused && !view->animation_->running.empty();
+    });
+}
+
 void Animator::reschedule() {
+    // Animations started, stopped, paused or resumed: a backend drawing on demand draws again.
+    Screen::shared().requestFrame();
     timer_.cancel();
     std::optional<MainLoop::TimePoint> next;
     for (View* view : views_) {

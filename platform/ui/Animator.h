@@ -63,6 +63,8 @@ class Animator {
     // Marks on-screen areas of moving views for redrawing.
     void invalidateAnimatingViews();
     bool isIdle() const { return views_.empty(); }
+    // Some animation runs and is not paused: the screen changes on every frame.
+    bool isMoving() const;
 
     // Runs a completion on a later main-loop turn.
     static void finishGroup(const std::shared_ptr<AnimationGroup>& group);

@@ -9,15 +9,18 @@ namespace platform::ui {
 
 NativeView::NativeView() {
     Screen::shared().nativeViews_.push_back(this);
+    Screen::shared().requestFrame();
 }
 
 NativeView::NativeView(const Rect& frame) : View(frame) {
     Screen::shared().nativeViews_.push_back(this);
+    Screen::shared().requestFrame();
 }
 
 NativeView::~NativeView() {
     auto& list = Screen::shared().nativeViews_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    Screen::shared().requestFrame();
 }
 
 bool NativeView::isEffectivelyVisible() const {

@@ -73,6 +73,7 @@ void Screen::invalidate(const Rect& r) {
         return;
     }
     damage_.add(i);
+    requestFrame();
 }
 
 std::vector<Rect> Screen::takeDamage() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,18 @@ class Screen {
     // Native child views (such as web views) that a window backend places.
     const std::vector<NativeView*>& nativeViews() const { return nativeViews_; }
 
+    // A window backend that draws only when something changed is told of every change here:
+    // damage, a layout to run, a native view come or gone, animations started or stopped.
+    // One handler at a time; empty to stop.
+    void setFrameRequestHandler(std::function<void()> handler) {
+        frameRequestHandler_ = std::move(handler);
+    }
+    void requestFrame() {
+        if (frameRequestHandler_) {
+            frameRequestHandler_();
+        }
+    }
+
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
@@ -80,6 +93,7 @@ class Screen {
     EventDispatcher events_;
     DirtyRegion damage_;
     std::vector<NativeView*> nativeViews_;
+    std::function<void()> frameRequestHandler_;
 };
 
 }  // namespace platform::ui

@@ -431,6 +431,9 @@ View* View::hitTest(Point p) {
 
 void View::setNeedsLayout() {
     needsLayout_ = true;
+    if (window_) {
+        Screen::shared().requestFrame();
+    }
 }
 
 void View::layoutIfNeeded() {

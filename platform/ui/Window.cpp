@@ -115,6 +115,7 @@ void Window::invalidate(const Rect& r) {
         return;
     }
     dirty_.add(i);
+    Screen::shared().requestFrame();
 }
 
 void Window::invalidateAll() {

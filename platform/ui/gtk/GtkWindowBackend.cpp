@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/Animator.h"
@@ -18,16 +20,27 @@ struct GtkWindowBackend::Impl {
         Window* window = nullptr;
         GtkWidget* fixed = nullptr;
         GtkWidget* area = nullptr;
+        // The frame last given to GTK: moving or sizing a child, even to where it is, makes GTK
+        // lay out and repaint the whole window.
+        std::optional<Rect> placed;
     };
 
     GtkWidget* toplevel = nullptr;
     GtkWidget* overlay = nullptr;
     std::vector<Layer> layers;
+    // The windows in the stacking order last given to GTK.
+    std::vector<Window*> stacked;
+    // The frame each native widget was last given in its layer.
+    std::map<GtkWidget*, Rect> nativePlaced;
+    // The frame clock's tick runs only while something changes, so an unchanging screen costs no
+    // wake-ups; a change seen during a tick asks for one more.
     guint tickId = 0;
+    bool frameWanted = false;
     bool pressed = false;
 
     ~Impl() {
         if (toplevel) {
+            Screen::shared().setFrameRequestHandler(nullptr);
             if (tickId) {
                 gtk_widget_remove_tick_callback(toplevel, tickId);
             }
@@ -93,11 +106,12 @@ struct GtkWindowBackend::Impl {
                 ++it;
             }
         }
-        for (std::size_t i = 0; i < windows.size(); ++i) {
-            Window* w = windows[i];
+        bool created = false;
+        for (Window* w : windows) {
             Layer* layer = find(w);
             if (!layer) {
-                Layer made{w, gtk_fixed_new(), gtk_drawing_area_new()};
+                created = true;
+                Layer made{w, gtk_fixed_new(), gtk_drawing_area_new(), std::nullopt};
                 g_signal_connect(made.area, "draw", G_CALLBACK(drawLayer), this);
                 gtk_fixed_put(GTK_FIXED(made.fixed), made.area, 0, 0);
                 gtk_overlay_add_overlay(GTK_OVERLAY(overlay), made.fixed);
@@ -106,12 +120,21 @@ struct GtkWindowBackend::Impl {
                 layer = &layers.back();
                 w->invalidateAll();
             }
-            Rect f = w->frame();
-            gtk_fixed_move(GTK_FIXED(layer->fixed), layer->area, static_cast<int>(f.x()),
-                           static_cast<int>(f.y()));
-            gtk_widget_set_size_request(layer->area, static_cast<int>(std::ceil(f.width())),
-                                        static_cast<int>(std::ceil(f.height())));
-            gtk_overlay_reorder_overlay(GTK_OVERLAY(overlay), layer->fixed, static_cast<int>(i));
+            const Rect f = w->frame();
+            if (layer->placed != f) {
+                layer->placed = f;
+                gtk_fixed_move(GTK_FIXED(layer->fixed), layer->area, static_cast<int>(f.x()),
+                               static_cast<int>(f.y()));
+                gtk_widget_set_size_request(layer->area, static_cast<int>(std::ceil(f.width())),
+                                            static_cast<int>(std::ceil(f.height())));
+            }
+        }
+        if (created || stacked != windows) {
+            stacked = windows;
+            for (std::size_t i = 0; i < windows.size(); ++i) {
+                gtk_overlay_reorder_overlay(GTK_OVERLAY(overlay), find(windows[i])->fixed,
+                                            static_cast<int>(i));
+            }
         }
         std::stable_sort(layers.begin(), layers.end(), [&](const Layer& a, const Layer& b) {
             auto pa = std::find(windows.begin(), windows.end(), a.window);
@@ -143,6 +166,7 @@ struct GtkWindowBackend::Impl {
     }
 
     void syncNativeViews() {
+        std::map<GtkWidget*, Rect> stillPlaced;
         for (NativeView* native : Screen::shared().nativeViews()) {
             auto* widget = static_cast<GtkWidget*>(native->nativeWidget());
             if (!widget) {
@@ -164,14 +188,20 @@ struct GtkWindowBackend::Impl {
                 gtk_fixed_put(GTK_FIXED(layer->fixed), widget, static_cast<int>(f.x()),
                               static_cast<int>(f.y()));
                 g_object_unref(widget);
-            } else {
+                nativePlaced.erase(widget);
+            }
+            const auto placed = nativePlaced.find(widget);
+            if (placed == nativePlaced.end() || placed->second != f) {
                 gtk_fixed_move(GTK_FIXED(layer->fixed), widget, static_cast<int>(f.x()),
                                static_cast<int>(f.y()));
+                gtk_widget_set_size_request(widget, std::max(0, static_cast<int>(f.width())),
+                                            std::max(0, static_cast<int>(f.height())));
             }
-            gtk_widget_set_size_request(widget, std::max(0, static_cast<int>(f.width())),
-                                        std::max(0, static_cast<int>(f.height())));
+            stillPlaced[widget] = f;
             gtk_widget_show(widget);
         }
+        // Widgets gone or hidden are placed afresh when they show again.
+        nativePlaced = std::move(stillPlaced);
     }
 
     void sync() {
@@ -182,9 +212,22 @@ struct GtkWindowBackend::Impl {
         syncNativeViews();
     }
 
+    void requestFrame() {
+        frameWanted = true;
+        if (tickId == 0) {
+            tickId = gtk_widget_add_tick_callback(toplevel, Impl::onTick, this, nullptr);
+        }
+    }
+
     static gboolean onTick(GtkWidget*, GdkFrameClock*, gpointer data) {
-        static_cast<Impl*>(data)->sync();
-        return G_SOURCE_CONTINUE;
+        auto* self = static_cast<Impl*>(data);
+        self->frameWanted = false;
+        self->sync();
+        if (self->frameWanted || Animator::shared().isMoving()) {
+            return G_SOURCE_CONTINUE;
+        }
+        self->tickId = 0;
+        return G_SOURCE_REMOVE;
     }
 
     static gboolean onPress(GtkWidget*, GdkEventButton* e, gpointer data) {
@@ -270,9 +313,10 @@ GtkWindowBackend::GtkWindowBackend(const std::string& title) : impl_(std::make_u
     g_signal_connect(d.toplevel, "button-release-event", G_CALLBACK(Impl::onRelease), &d);
     g_signal_connect(d.toplevel, "motion-notify-event", G_CALLBACK(Impl::onMotion), &d);
     g_signal_connect(d.toplevel, "key-press-event", G_CALLBACK(Impl::onKey), &d);
-    d.tickId = gtk_widget_add_tick_callback(d.toplevel, Impl::onTick, &d, nullptr);
+    Screen::shared().setFrameRequestHandler([&d] { d.requestFrame(); });
     gtk_widget_show_all(d.toplevel);
     d.sync();
+    d.requestFrame();
 }
 
 GtkWindowBackend::~GtkWindowBackend() = default;
@@ -289,6 +333,10 @@ void GtkWindowBackend::sync() {
     if (impl_->toplevel) {
         impl_->sync();
     }
+}
+
+bool GtkWindowBackend::isDrawingFrames() const {
+    return impl_->tickId != 0;
 }
 
 int GtkWindowBackend::layerCount() const {

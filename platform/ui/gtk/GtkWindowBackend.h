@@ -11,8 +11,10 @@ class Window;
 
 // Shows the screen in a GTK 3 window: one transparent drawing layer per
 // visible window, stacked by level over a black base, redrawn where damaged
-// on each frame. Mouse presses, drags and releases become touches; typed
-// characters, Backspace and Return go to the first responder. Native views
+// on the window's next frame. Frames are drawn only while something changes
+// or moves (Screen::requestFrame), so a still screen wakes nothing. Mouse
+// presses, drags and releases become touches; typed characters, Backspace and
+// Return go to the first responder. Native views
 // (web views) are moved into their window's layer at their frames.
 class GtkWindowBackend {
   public:
@@ -27,11 +29,13 @@ class GtkWindowBackend {
     GtkWidget* toplevel() const;
 
     // Brings layers, damage and native views up to date now (also done on
-    // every frame of the window's clock).
+    // each frame of the window's clock while frames are drawn).
     void sync();
 
     // Inspection for tests.
     int layerCount() const;
+    // Whether the window's frame clock is asked for frames.
+    bool isDrawingFrames() const;
     // The layer's container (a GtkFixed) of a window, or null.
     GtkWidget* layerOf(const Window* window) const;
 

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/runtime/MainLoop.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NativeView.h"
 #include "platform/ui/Screen.h"
@@ -55,6 +56,19 @@ class GtkWindowBackendUiTest : public ::testing::Test {
         }
         gtk_main_do_event(event);
         gdk_event_free(event);
+    }
+
+    // The colour GTK shows at the window point, as 0xRRGGBB.
+    guint32 pixelAt(int x, int y) const {
+        GdkWindow* gw = gtk_widget_get_window(backend->toplevel());
+        GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gw, x, y, 1, 1);
+        if (!pixbuf) {
+            return 0;
+        }
+        const guchar* p = gdk_pixbuf_read_pixels(pixbuf);
+        guint32 rgb = (p[0] << 16) | (p[1] << 8) | p[2];
+        g_object_unref(pixbuf);
+        return rgb;
     }
 
     std::unique_ptr<GtkWindowBackend> backend;
@@ -152,17 +166,6 @@ TEST_F(GtkWindowBackendUiTest, LayersShowTheWindowsBelowThroughTheirClearParts) 
     blue->setBackgroundColor(Color::rgba(0, 0, 1));
     top->addSubview(blue);
 
-    auto pixelAt = [&](int x, int y) -> guint32 {
-        GdkWindow* gw = gtk_widget_get_window(backend->toplevel());
-        GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gw, x, y, 1, 1);
-        if (!pixbuf) {
-            return 0;
-        }
-        const guchar* p = gdk_pixbuf_read_pixels(pixbuf);
-        guint32 rgb = (p[0] << 16) | (p[1] << 8) | p[2];
-        g_object_unref(pixbuf);
-        return rgb;
-    };
     bool drawn = MainLoop::shared().runUntil(
         [&] { return pixelAt(75, 75) == 0x0000ff && pixelAt(25, 25) == 0xff0000; },
         std::chrono::seconds(10));
@@ -173,4 +176,41 @@ TEST_F(GtkWindowBackendUiTest, LayersShowTheWindowsBelowThroughTheirClearParts) 
     blue->setBackgroundColor(Color::rgba(0, 1, 0));
     EXPECT_TRUE(MainLoop::shared().runUntil([&] { return pixelAt(75, 75) == 0x00ff00; },
                                             std::chrono::seconds(10)));
+}
+
+TEST_F(GtkWindowBackendUiTest, FramesComeOnlyWhileSomethingChangesOrMoves) {
+    auto window = show(WindowLevel::normal);
+    auto box = std::make_shared<View>(Rect{0, 0, 100, 100});
+    box->setBackgroundColor(Color::rgba(1, 0, 0));
+    window->addSubview(box);
+    auto& loop = MainLoop::shared();
+    const auto settled = [&] { return !backend->isDrawingFrames(); };
+    ASSERT_TRUE(loop.runUntil([&] { return pixelAt(50, 50) == 0xff0000 && settled(); },
+                              std::chrono::seconds(10)));
+
+    // A change asks for frames until it is drawn.
+    box->setBackgroundColor(Color::rgba(0, 1, 0));
+    EXPECT_TRUE(backend->isDrawingFrames());
+    EXPECT_TRUE(loop.runUntil([&] { return pixelAt(50, 50) == 0x00ff00 && settled(); },
+                              std::chrono::seconds(10)));
+
+    // An animation is drawn along its way, not only at its end, and frames stop after it.
+    bool ended = false;
+    bool seenHalfway = false;
+    Animation::run(
+        1.0,
+        [&] {
+            box->setCenter({250, 50});
+        },
+        [&](bool) { ended = true; });
+    EXPECT_TRUE(loop.runUntil(
+        [&] {
+            seenHalfway = seenHalfway || pixelAt(150, 50) == 0x00ff00;
+            return ended;
+        },
+        std::chrono::seconds(10)));
+    EXPECT_TRUE(seenHalfway);
+    EXPECT_TRUE(loop.runUntil([&] { return pixelAt(250, 50) == 0x00ff00 && settled(); },
+                              std::chrono::seconds(10)));
+    EXPECT_EQ(pixelAt(50, 50), 0x000000u);
 }
