@@ -117,13 +117,17 @@ FloatingBallView::~FloatingBallView() = default;
 
 void FloatingBallView::show(TapHandler onTap) {
     tapHandler_ = std::move(onTap);
-    showWithImage(ImageUtilities::sdkImageNamed(ThemeFactory::style().floatingBallImageName));
+    showWithImage(ImageUtilities::sdkImageNamed(ThemeFactory::style().floatingBallImageName),
+                  ThemeFactory::floatingBallIconURL());
 }
 
-void FloatingBallView::showWithImage(std::shared_ptr<const platform::ui::Image> image) {
+void FloatingBallView::showWithImage(std::shared_ptr<const platform::ui::Image> image,
+                                     std::optional<std::string> iconURL) {
     platform::assertMainThread();
     iconImage_ = std::move(image);
+    iconURL_ = std::move(iconURL);
     iconView_->setImage(iconImage_);
+    loadIcon();
     if (!ballWindow_) {
         buildWindow();
         updateGeometry();
@@ -135,6 +139,21 @@ void FloatingBallView::showWithImage(std::shared_ptr<const platform::ui::Image> 
     ballWindow_->setHidden(false);
     snap(true);
     startIdleTimer();
+}
+
+void FloatingBallView::loadIcon() {
+    if (!iconURL_ || !ThemeFactory::isURLString(*iconURL_)) {
+        return;
+    }
+    ThemeFactory::dataSource().loadImage(
+        *iconURL_,
+        lifetime_.guard([this, url = *iconURL_](std::shared_ptr<const platform::ui::Image> loaded) {
+            // A later show may have asked for another picture meanwhile.
+            if (loaded && iconURL_ == url) {
+                iconImage_ = std::move(loaded);
+                iconView_->setImage(iconImage_);
+            }
+        }));
 }
 
 void FloatingBallView::buildWindow() {
@@ -276,6 +295,10 @@ void FloatingBallView::dragChanged(Point centre) {
     const bool inside = hideZoneLayout_.frame.contains(centre);
     if (inside != isInsideHideZone_) {
         isInsideHideZone_ = inside;
+        if (inside) {
+            hideZoneImpact_.prepare();
+            hideZoneImpact_.impactOccurred();
+        }
         Animation::run(fromCurrentState(), [&] {
             hideZoneView_->setTransform(
                 Transform::scale(inside ? kInsideZoneScale : kNearZoneScale));

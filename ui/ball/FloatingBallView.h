@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/interfaces/FloatingBallPresenter.h"
+#include "platform/device/ImpactFeedback.h"
 #include "platform/runtime/LifetimeGuard.h"
 #include "platform/runtime/MainLoop.h"
 #include "platform/runtime/NotificationCenter.h"
@@ -38,13 +39,16 @@ class FloatingBallView : public platform::ui::Control, public FloatingBallPresen
     // The one ball of the process.
     static const std::shared_ptr<FloatingBallView>& shared();
 
-    // FloatingBallPresenter: the bundle image as the icon; the handler gets the tapped badge's
-    // link (empty without one).
+    // FloatingBallPresenter: the server's icon (the feature switches' ball icon URL) through the
+    // theme's image loader, the bundle image while it loads and when it cannot be had; the
+    // handler gets the tapped badge's link (empty without one).
     void show(TapHandler onTap) override;
     void hide() override;
     void setBadgeInfo(const nlohmann::json& info) override;
 
-    void showWithImage(std::shared_ptr<const platform::ui::Image> image);
+    // Shows the picture; with an icon URL, the picture loaded from it replaces it once loaded.
+    void showWithImage(std::shared_ptr<const platform::ui::Image> image,
+                       std::optional<std::string> iconURL = std::nullopt);
     bool isShown() const { return ballWindow_ != nullptr; }
 
     const nlohmann::json& badgeInfo() const { return badgeInfo_; }
@@ -66,6 +70,7 @@ class FloatingBallView : public platform::ui::Control, public FloatingBallPresen
     ~FloatingBallView() override;
 
   private:
+    void loadIcon();
     void buildWindow();
     void updateGeometry();
     void restorePosition();
@@ -86,6 +91,7 @@ class FloatingBallView : public platform::ui::Control, public FloatingBallPresen
     std::shared_ptr<platform::ui::View> hideZoneView_;
     std::shared_ptr<platform::ui::Label> hideZoneLabel_;
     std::shared_ptr<const platform::ui::Image> iconImage_;
+    std::optional<std::string> iconURL_;
     FloatingBallLayout layout_;
     HideZoneLayout hideZoneLayout_;
     platform::Duration idleInterval_ = kDefaultIdleInterval;
@@ -96,6 +102,7 @@ class FloatingBallView : public platform::ui::Control, public FloatingBallPresen
     bool isNearHideZone_ = false;
     bool isInsideHideZone_ = false;
     platform::Timer idleTimer_;
+    platform::ImpactFeedbackGenerator hideZoneImpact_{platform::ImpactStyle::medium};
     platform::ObserverToken orientationObserver_;
     platform::LifetimeGuard lifetime_;
 };

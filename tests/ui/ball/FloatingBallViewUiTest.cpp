@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/interfaces/AlertPresenter.h"
+#include "platform/device/ImpactFeedback.h"
 #include "platform/runtime/UserDefaults.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
@@ -165,6 +166,36 @@ TEST_F(FloatingBallViewUiTest, HideZoneFollowsTheOrientationAndADropThereAsksFir
     EXPECT_EQ(ball().hideZoneView().cornerRadii().topLeft, 90);
     EXPECT_TRUE(ball().isBadgeVisible());
     platform::ui::Screen::shared().setOrientation(platform::ui::Orientation::portrait);
+}
+
+TEST_F(FloatingBallViewUiTest, EachEntryIntoTheHideZoneGivesOnePreparedMediumImpulse) {
+    show();
+    auto& haptics = platform::HapticEngine::shared();
+    haptics.clear();
+    const auto screen = platform::ui::Screen::shared().bounds().size;
+    const Point inside{screen.width - 20, screen.height - 20};
+    // Near the zone, never in it: nothing.
+    driver.drag(centre(), {screen.width / 2, screen.height - 200});
+    EXPECT_TRUE(haptics.impulses().empty());
+
+    driver.advance(400ms);
+    driver.touchDown(centre());
+    // In, out and in again in one drag, moving on inside: one impulse per entry.
+    const Point path[] = {
+        {screen.width / 2, screen.height / 2},     inside, {screen.width - 60, screen.height - 70},
+        {screen.width - 200, screen.height - 200}, inside, {screen.width - 60, screen.height - 70}};
+    for (const Point& point : path) {
+        driver.advance(30ms);
+        driver.touchMove(point);
+    }
+    driver.touchUp(inside);
+    ASSERT_EQ(haptics.impulses().size(), 2u);
+    for (const auto& impulse : haptics.impulses()) {
+        EXPECT_EQ(impulse.style, platform::ImpactStyle::medium);
+        EXPECT_TRUE(impulse.prepared);
+    }
+    ASSERT_EQ(alerts->messages.size(), 1u);
+    alerts->last(0);
 }
 
 }  // namespace
