@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <stdexcept>
+#include <utility>
 
 #include "foundation/encoding/Base64.h"
 #include "platform/runtime/AtomicFile.h"
@@ -42,12 +43,19 @@ std::optional<std::string> BrokerAccounts::passwordFor(
     if (found != accounts_.end() && found->second.topics == readableTopics) {
         return found->second.password;
     }
-    if (found == accounts_.end()) {
+    const bool isNew = found == accounts_.end();
+    if (isNew) {
         const std::string password = RandomText::hex(16);
         found = accounts_.emplace(name, Account{password, passwordLine(name, password), {}}).first;
     }
-    found->second.topics = readableTopics;
+    std::vector<std::string> previousTopics = std::exchange(found->second.topics, readableTopics);
     if (managed() && !publish()) {
+        // As before, so that the next call writes the files again.
+        if (isNew) {
+            accounts_.erase(found);
+        } else {
+            found->second.topics = std::move(previousTopics);
+        }
         return std::nullopt;
     }
     return found->second.password;

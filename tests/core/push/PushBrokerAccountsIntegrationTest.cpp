@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +119,25 @@ TEST_F(PushBrokerAccountsIntegrationTest, AccountsHandedOutBeforeABrokerRestartS
     connectPush();
     EXPECT_EQ(push->session()->data().password, before.password);
     publish("publisher/user/" + *user.userId);
+    EXPECT_TRUE(runUntilJournalHas("review prompt")) << broker.log();
+}
+
+TEST_F(PushBrokerAccountsIntegrationTest, AnAccountTheBrokerWasNotToldOfIsWrittenAgainNextTime) {
+    const auto arguments = broker.serverArguments();
+    const auto acl = *(std::find(arguments.begin(), arguments.end(), "--mqtt-acl-file") + 1);
+    // The server cannot replace its ACL while a folder stands in its place.
+    std::filesystem::remove(acl);
+    std::filesystem::create_directory(acl);
+    push = std::make_unique<PushMessageManager>(SDKConfig::shared(), harness->api());
+    push->fetchConnectionInfo();
+    ASSERT_TRUE(loop.runUntil([&] { return !push->isFetching(); }));
+    EXPECT_EQ(push->session(), nullptr);
+    EXPECT_NE(server.log().find("cannot write " + acl), std::string::npos) << server.log();
+    push.reset();
+
+    std::filesystem::remove(acl);
+    connectPush();
+    publish("publisher/broadcast");
     EXPECT_TRUE(runUntilJournalHas("review prompt")) << broker.log();
 }
 
