@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -30,13 +31,18 @@ struct CurlMulti::TransferState {
 };
 
 struct CurlMulti::Impl : std::enable_shared_from_this<Impl> {
+    // libcurl's one timer. Its deadline is read when the loop prepares to wait, rather than set
+    // with g_source_set_ready_time, which wakes the loop with a system call on every change;
+    // libcurl changes it several times per transfer, always from the loop's own thread.
     struct TimerSource {
         GSource base;
         Impl* impl;
     };
+    static constexpr gint64 kNoDeadline = -1;
 
     CURLM* multi = nullptr;
     GSource* timer = nullptr;
+    gint64 deadline = kNoDeadline;  // monotonic microseconds, as g_get_monotonic_time
     std::map<curl_socket_t, FdWatch> watches;
     std::unordered_map<CURL*, TransferState*> running;
 
@@ -52,14 +58,17 @@ struct CurlMulti::Impl : std::enable_shared_from_this<Impl> {
         curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
 
         // A source of our own, not a MainLoop timer: libcurl's deadlines are on the real clock.
-        static GSourceFuncs funcs = {nullptr, nullptr, &Impl::dispatchTimer,
-                                     nullptr, nullptr, nullptr};
+        static GSourceFuncs funcs = {&Impl::prepareTimer,
+                                     &Impl::checkTimer,
+                                     &Impl::dispatchTimer,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr};
         timer = g_source_new(&funcs, sizeof(TimerSource));
         reinterpret_cast<TimerSource*>(timer)->impl = this;
         g_source_set_name(timer, "libcurl timer");
         // A completion may run a nested loop; transfers must keep moving there.
         g_source_set_can_recurse(timer, TRUE);
-        g_source_set_ready_time(timer, -1);
         g_source_attach(timer, g_main_context_default());
     }
 
@@ -121,19 +130,37 @@ struct CurlMulti::Impl : std::enable_shared_from_this<Impl> {
     }
 
     static int onTimer(CURLM*, long timeoutMs, void* data) {
-        GSource* timer = static_cast<Impl*>(data)->timer;
-        if (timeoutMs < 0) {
-            g_source_set_ready_time(timer, -1);
-        } else {
-            g_source_set_ready_time(
-                timer, timeoutMs == 0 ? 0 : g_get_monotonic_time() + gint64{timeoutMs} * 1000);
-        }
+        static_cast<Impl*>(data)->deadline =
+            timeoutMs < 0 ? kNoDeadline : g_get_monotonic_time() + gint64{timeoutMs} * 1000;
         return 0;
     }
 
+    static Impl* ownerOf(GSource* source) { return reinterpret_cast<TimerSource*>(source)->impl; }
+
+    static gboolean prepareTimer(GSource* source, gint* timeout) noexcept {
+        const gint64 deadline = ownerOf(source)->deadline;
+        *timeout = -1;
+        if (deadline == kNoDeadline) {
+            return FALSE;
+        }
+        const gint64 left = deadline - g_get_monotonic_time();
+        if (left <= 0) {
+            *timeout = 0;
+            return TRUE;
+        }
+        *timeout = static_cast<gint>(std::min<gint64>((left + 999) / 1000, G_MAXINT));
+        return FALSE;
+    }
+
+    static gboolean checkTimer(GSource* source) noexcept {
+        const gint64 deadline = ownerOf(source)->deadline;
+        return deadline != kNoDeadline && deadline <= g_get_monotonic_time();
+    }
+
     static gboolean dispatchTimer(GSource* source, GSourceFunc, gpointer) noexcept {
-        g_source_set_ready_time(source, -1);
-        reinterpret_cast<TimerSource*>(source)->impl->act(CURL_SOCKET_TIMEOUT, 0);
+        Impl* impl = ownerOf(source);
+        impl->deadline = kNoDeadline;
+        impl->act(CURL_SOCKET_TIMEOUT, 0);
         return G_SOURCE_CONTINUE;
     }
 
