@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/runtime/MainLoop.h"
 
@@ -30,20 +31,26 @@ struct CurlMulti::TransferState {
     bool added = false;  // in the multi handle
 };
 
+// Every socket libcurl asks for and its timer live in one GLib source of our own. It may be
+// dispatched again from a nested loop, so GLib never blocks it while it runs: blocking and
+// unblocking a source with descriptors wakes the loop with a system call each time, twice per
+// dispatch. Its deadline is read when the loop prepares to wait rather than set as a ready time,
+// for the same reason. libcurl's deadlines are on the real clock, so the test clock leaves them be.
 struct CurlMulti::Impl : std::enable_shared_from_this<Impl> {
-    // libcurl's one timer. Its deadline is read when the loop prepares to wait, rather than set
-    // with g_source_set_ready_time, which wakes the loop with a system call on every change;
-    // libcurl changes it several times per transfer, always from the loop's own thread.
-    struct TimerSource {
+    struct LoopSource {
         GSource base;
         Impl* impl;
+    };
+    struct SocketWatch {
+        gpointer tag;
+        int what;  // CURL_POLL_IN, _OUT or _INOUT
     };
     static constexpr gint64 kNoDeadline = -1;
 
     CURLM* multi = nullptr;
-    GSource* timer = nullptr;
+    GSource* source = nullptr;
     gint64 deadline = kNoDeadline;  // monotonic microseconds, as g_get_monotonic_time
-    std::map<curl_socket_t, FdWatch> watches;
+    std::map<curl_socket_t, SocketWatch> watches;
     std::unordered_map<CURL*, TransferState*> running;
 
     Impl() {
@@ -57,19 +64,13 @@ struct CurlMulti::Impl : std::enable_shared_from_this<Impl> {
         curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &Impl::onTimer);
         curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
 
-        // A source of our own, not a MainLoop timer: libcurl's deadlines are on the real clock.
-        static GSourceFuncs funcs = {&Impl::prepareTimer,
-                                     &Impl::checkTimer,
-                                     &Impl::dispatchTimer,
-                                     nullptr,
-                                     nullptr,
-                                     nullptr};
-        timer = g_source_new(&funcs, sizeof(TimerSource));
-        reinterpret_cast<TimerSource*>(timer)->impl = this;
-        g_source_set_name(timer, "libcurl timer");
-        // A completion may run a nested loop; transfers must keep moving there.
-        g_source_set_can_recurse(timer, TRUE);
-        g_source_attach(timer, g_main_context_default());
+        static GSourceFuncs funcs = {&Impl::prepare, &Impl::check, &Impl::dispatch,
+                                     nullptr,        nullptr,      nullptr};
+        source = g_source_new(&funcs, sizeof(LoopSource));
+        reinterpret_cast<LoopSource*>(source)->impl = this;
+        g_source_set_name(source, "libcurl sockets and timer");
+        g_source_set_can_recurse(source, TRUE);
+        g_source_attach(source, g_main_context_default());
     }
 
     void shutDown() {
@@ -86,9 +87,9 @@ struct CurlMulti::Impl : std::enable_shared_from_this<Impl> {
         curl_multi_cleanup(multi);
         multi = nullptr;
         watches.clear();
-        g_source_destroy(timer);
-        g_source_unref(timer);
-        timer = nullptr;
+        g_source_destroy(source);
+        g_source_unref(source);
+        source = nullptr;
     }
 
     bool add(const std::shared_ptr<TransferState>& state) {
@@ -108,23 +109,39 @@ struct CurlMulti::Impl : std::enable_shared_from_this<Impl> {
         state.added = false;
     }
 
+    void forget(curl_socket_t socket, gpointer tag) {
+        auto found = watches.find(socket);
+        if (multi != nullptr && found != watches.end() && found->second.tag == tag) {
+            g_source_remove_unix_fd(source, tag);
+            watches.erase(found);
+        }
+    }
+
+    static GIOCondition conditionFor(int what) {
+        unsigned condition = G_IO_ERR | G_IO_HUP;
+        if (what & CURL_POLL_IN) {
+            condition |= G_IO_IN | G_IO_PRI;
+        }
+        if (what & CURL_POLL_OUT) {
+            condition |= G_IO_OUT;
+        }
+        return static_cast<GIOCondition>(condition);
+    }
+
     static int onSocket(CURL*, curl_socket_t socket, int what, void* data, void*) {
         auto* impl = static_cast<Impl*>(data);
-        if (what == CURL_POLL_REMOVE) {
-            impl->watches.erase(socket);
-            return 0;
-        }
-        const unsigned events = ((what & CURL_POLL_IN) ? FdWatch::Readable : 0u) |
-                                ((what & CURL_POLL_OUT) ? FdWatch::Writable : 0u);
         auto found = impl->watches.find(socket);
-        if (found != impl->watches.end()) {
-            found->second.setEvents(events);
-        } else {
-            impl->watches.emplace(
-                socket, MainLoop::shared().watch(socket, events, [impl, socket](unsigned ready) {
-                    impl->act(socket, ((ready & FdWatch::Readable) ? CURL_CSELECT_IN : 0) |
-                                          ((ready & FdWatch::Writable) ? CURL_CSELECT_OUT : 0));
-                }));
+        if (what == CURL_POLL_REMOVE) {
+            if (found != impl->watches.end()) {
+                impl->forget(socket, found->second.tag);
+            }
+        } else if (found == impl->watches.end()) {
+            gpointer tag = g_source_add_unix_fd(impl->source, socket, conditionFor(what));
+            impl->watches.emplace(socket, SocketWatch{tag, what});
+        } else if (found->second.what != what) {
+            // Only on a change: every change wakes the loop with a system call.
+            g_source_modify_unix_fd(impl->source, found->second.tag, conditionFor(what));
+            found->second.what = what;
         }
         return 0;
     }
@@ -135,15 +152,17 @@ struct CurlMulti::Impl : std::enable_shared_from_this<Impl> {
         return 0;
     }
 
-    static Impl* ownerOf(GSource* source) { return reinterpret_cast<TimerSource*>(source)->impl; }
+    static Impl* ownerOf(GSource* source) { return reinterpret_cast<LoopSource*>(source)->impl; }
 
-    static gboolean prepareTimer(GSource* source, gint* timeout) noexcept {
-        const gint64 deadline = ownerOf(source)->deadline;
+    bool timerDue() const { return deadline != kNoDeadline && deadline <= g_get_monotonic_time(); }
+
+    static gboolean prepare(GSource* source, gint* timeout) noexcept {
+        const Impl* impl = ownerOf(source);
         *timeout = -1;
-        if (deadline == kNoDeadline) {
+        if (impl->deadline == kNoDeadline) {
             return FALSE;
         }
-        const gint64 left = deadline - g_get_monotonic_time();
+        const gint64 left = impl->deadline - g_get_monotonic_time();
         if (left <= 0) {
             *timeout = 0;
             return TRUE;
@@ -152,24 +171,66 @@ struct CurlMulti::Impl : std::enable_shared_from_this<Impl> {
         return FALSE;
     }
 
-    static gboolean checkTimer(GSource* source) noexcept {
-        const gint64 deadline = ownerOf(source)->deadline;
-        return deadline != kNoDeadline && deadline <= g_get_monotonic_time();
+    static gboolean check(GSource* source) noexcept {
+        const Impl* impl = ownerOf(source);
+        if (impl->timerDue()) {
+            return TRUE;
+        }
+        for (const auto& [socket, watch] : impl->watches) {
+            if (g_source_query_unix_fd(source, watch.tag) != 0) {
+                return TRUE;
+            }
+        }
+        return FALSE;
     }
 
-    static gboolean dispatchTimer(GSource* source, GSourceFunc, gpointer) noexcept {
-        Impl* impl = ownerOf(source);
-        impl->deadline = kNoDeadline;
-        impl->act(CURL_SOCKET_TIMEOUT, 0);
+    static gboolean dispatch(GSource* source, GSourceFunc, gpointer) noexcept {
+        ownerOf(source)->dispatchReady();
         return G_SOURCE_CONTINUE;
     }
 
-    // Lets libcurl do what the socket (or its timer) allows, then reports the transfers that ended.
-    void act(curl_socket_t socket, int readiness) {
+    // Lets libcurl do what the ready sockets and a due timer allow, then reports the transfers
+    // that ended.
+    void dispatchReady() {
         // A completion may destroy the owning CurlMulti; this stays valid until we return.
         auto keep = shared_from_this();
+        // libcurl may drop or add sockets while it acts on one: walk a copy, and skip a socket
+        // that has gone (or come back as another watch) meanwhile.
+        std::vector<std::pair<curl_socket_t, gpointer>> ready;
+        for (const auto& [socket, watch] : watches) {
+            if (g_source_query_unix_fd(source, watch.tag) != 0) {
+                ready.emplace_back(socket, watch.tag);
+            }
+        }
         int stillRunning = 0;
-        curl_multi_socket_action(multi, socket, readiness, &stillRunning);
+        for (const auto& [socket, tag] : ready) {
+            if (multi == nullptr) {
+                return;
+            }
+            auto found = watches.find(socket);
+            if (found == watches.end() || found->second.tag != tag) {
+                continue;
+            }
+            const unsigned condition = g_source_query_unix_fd(source, tag);
+            int readiness = 0;
+            if (condition & (G_IO_IN | G_IO_PRI)) {
+                readiness |= CURL_CSELECT_IN;
+            }
+            if (condition & G_IO_OUT) {
+                readiness |= CURL_CSELECT_OUT;
+            }
+            if (condition & (G_IO_ERR | G_IO_HUP | G_IO_NVAL)) {
+                readiness |= CURL_CSELECT_ERR;
+            }
+            curl_multi_socket_action(multi, socket, readiness, &stillRunning);
+            if (condition & G_IO_NVAL) {
+                forget(socket, tag);  // closed under us: polling it again would spin
+            }
+        }
+        if (multi != nullptr && timerDue()) {
+            deadline = kNoDeadline;
+            curl_multi_socket_action(multi, CURL_SOCKET_TIMEOUT, 0, &stillRunning);
+        }
         reportEnded();
     }
 

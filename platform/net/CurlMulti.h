@@ -18,7 +18,8 @@ void initialiseCurlOnce();
 // for later transfers to the same host.
 //
 // Main thread only. Completions run from the loop, never from inside start() or libcurl's own
-// callbacks, so a completion may start, cancel or destroy transfers (its own included).
+// callbacks, so a completion may start, cancel or destroy transfers (its own included) or the
+// multi itself, and may run a nested loop in which the other transfers keep moving.
 class CurlMulti {
   public:
     using Completion = std::function<void(CURLcode result)>;

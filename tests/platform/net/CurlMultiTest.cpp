@@ -165,6 +165,23 @@ TEST_F(CurlMultiTest, ACompletionMayStartTheNextTransferOnItsOwnHandle) {
     EXPECT_EQ(multi.activeTransfers(), 0u);
 }
 
+TEST_F(CurlMultiTest, ACompletionMayWaitInANestedLoopForAnotherTransfer) {
+    ScriptedHttpListener listener = echoingListener();
+    CurlMulti multi;
+    Get outer(listener.url("/outer"));
+    Get inner(listener.url("/inner"));
+    CurlMulti::Transfer innerTransfer;
+    bool innerDoneInside = false;
+    CurlMulti::Transfer outerTransfer = multi.start(outer.easy, [&](CURLcode) {
+        innerTransfer = multi.start(inner.easy, inner.recorder());
+        innerDoneInside = loop.runUntil([&] { return inner.completions == 1; }, 5s);
+    });
+    ASSERT_TRUE(
+        loop.runUntil([&] { return outer.body == "echo /outer" && !outerTransfer.isActive(); }));
+    EXPECT_TRUE(innerDoneInside);
+    EXPECT_EQ(inner.body, "echo /inner");
+}
+
 TEST_F(CurlMultiTest, ACompletionMayDestroyTheMultiWithOthersStillUnderWay) {
     SilentListener stalled;
     ScriptedHttpListener listener = echoingListener();
