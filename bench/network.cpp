@@ -24,15 +24,22 @@
 
 namespace {
 
-struct Setup {
-    Setup() {
+// First, before any member below reads the configuration.
+struct LaidOutBundle {
+    LaidOutBundle() {
         platform::Bundle::setMain(std::filesystem::path(SDK_APP_BUNDLE_DIR));
         sdk::SDKConfig::shared().setSdkTag(SDK_TAG);
+    }
+};
+
+struct Setup {
+    Setup() {
         sdk::UserAccount user;
         user.userId = "1001";
         user.token = "0123456789abcdef0123456789abcdef";
         sessions.saveCurrentUser(user);
     }
+    LaidOutBundle bundle;
     testsupport::TempDir folder;
     platform::UserDefaults defaults{folder.path() / "defaults.json"};
     platform::Keychain keychain{folder.path() / "Keychain"};

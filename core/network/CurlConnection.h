@@ -1,29 +1,22 @@
 #pragma once
 
-#include <chrono>
-#include <memory>
-
+#include "core/network/CurlRequest.h"
 #include "core/network/HTTPExchange.h"
 #include "core/network/HTTPRequest.h"
 
 namespace sdk {
 
 // One libcurl easy handle, reused for every send so that connections to a host stay open between
-// requests. Not thread-safe: one send at a time, on one thread.
+// requests; each send blocks until its answer is in. Not thread-safe: one send at a time, on one
+// thread. The main thread sends through CurlHTTPTransport instead, which does not block.
 class CurlConnection {
   public:
-    struct Limits {
-        std::chrono::milliseconds connectTimeout;
-        std::chrono::milliseconds totalTimeout;
-    };
+    using Limits = CurlLimits;
 
-    // Redirects are followed at most this many times, and only to http and https addresses.
-    static constexpr long kMaxRedirects = 5;
-    // A larger response body fails the send rather than filling memory.
-    static constexpr std::size_t kMaxBodyBytes = 32u << 20;
+    static constexpr long kMaxRedirects = CurlRequest::kMaxRedirects;
+    static constexpr std::size_t kMaxBodyBytes = CurlRequest::kMaxBodyBytes;
 
     explicit CurlConnection(Limits limits);
-    ~CurlConnection();
     CurlConnection(const CurlConnection&) = delete;
     CurlConnection& operator=(const CurlConnection&) = delete;
 
@@ -31,9 +24,8 @@ class CurlConnection {
     HTTPExchange perform(const HTTPRequest& request);
 
   private:
-    struct Handle;
     Limits limits_;
-    std::unique_ptr<Handle> handle_;
+    CurlEasy easy_;
 };
 
 }  // namespace sdk

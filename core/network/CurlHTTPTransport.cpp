@@ -6,9 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/network/CurlConnection.h"
 #include "platform/runtime/MainLoop.h"
-#include "platform/runtime/SerialQueue.h"
 
 namespace sdk {
 
@@ -34,50 +32,68 @@ CurlHTTPTransport& CurlHTTPTransport::shared() {
 
 CurlHTTPTransport::CurlHTTPTransport() : CurlHTTPTransport(Timing{}) {}
 
-CurlHTTPTransport::CurlHTTPTransport(Timing timing)
-    : timing_(timing),
-      connection_(std::make_unique<CurlConnection>(
-          CurlConnection::Limits{timing.connectTimeout, timing.totalTimeout})),
-      queue_(std::make_unique<platform::SerialQueue>("sdk.network.transport")) {}
+CurlHTTPTransport::CurlHTTPTransport(Timing timing) : timing_(timing), easy_(makeCurlEasy()) {
+    // Made first so that it outlives this transport, static ones included.
+    platform::CurlMulti::shared();
+}
 
 CurlHTTPTransport::~CurlHTTPTransport() = default;
 
 void CurlHTTPTransport::sendRequest(HTTPRequest request, Decoder decoder, SuccessHandler success,
                                     FailureHandler failure, unsigned retryCount) {
+    platform::assertMainThread();
     auto sequence = std::make_shared<const Sequence>(
         Sequence{std::move(request), std::move(decoder), std::move(success), std::move(failure),
                  retryCount});
-    attempt(std::move(sequence), 0);
+    enqueue({std::move(sequence), 0});
 }
 
-void CurlHTTPTransport::attempt(std::shared_ptr<const Sequence> sequence, unsigned attemptNumber) {
-    CurlConnection* connection = connection_.get();
-    // Made here, on the main thread, and run there once the send is done.
-    auto deliver =
-        lifetime_.guard([this, sequence, attemptNumber](std::shared_ptr<Outcome> outcome) {
-            if (outcome->sendFailed && attemptNumber < sequence->retryCount) {
-                ++waitingRetries_;
-                platform::MainLoop::shared().postAfter(
-                    timing_.retryDelay, lifetime_.guard([this, sequence, attemptNumber] {
-                        --waitingRetries_;
-                        attempt(sequence, attemptNumber + 1);
-                    }));
-                return;
-            }
-            if (auto* object = std::get_if<nlohmann::json>(&outcome->result)) {
-                if (sequence->success) {
-                    sequence->success(std::move(*object));
-                }
-            } else if (sequence->failure) {
-                sequence->failure(std::get<platform::Error>(std::move(outcome->result)));
-            }
-        });
-    queue_->async([connection, sequence = std::move(sequence),
-                   deliver = std::move(deliver)]() mutable {
-        auto outcome =
-            std::make_shared<Outcome>(outcomeOf(connection->perform(sequence->request), *sequence));
-        platform::MainLoop::shared().post([deliver, outcome]() mutable { deliver(outcome); });
-    });
+void CurlHTTPTransport::enqueue(Attempt attempt) {
+    queued_.push_back(std::move(attempt));
+    if (!transfer_.isActive()) {
+        startNext();
+    }
+}
+
+void CurlHTTPTransport::startNext() {
+    if (queued_.empty()) {
+        return;
+    }
+    current_ = std::move(queued_.front());
+    queued_.pop_front();
+    currentRequest_ =
+        std::make_unique<CurlRequest>(easy_.get(), current_.sequence->request,
+                                      CurlLimits{timing_.connectTimeout, timing_.totalTimeout});
+    transfer_ = platform::CurlMulti::shared().start(easy_.get(),
+                                                    [this](CURLcode result) { finished(result); });
+}
+
+void CurlHTTPTransport::finished(CURLcode result) {
+    HTTPExchange exchange = currentRequest_->exchange(result);
+    const Attempt ended = std::move(current_);
+    // The next send goes out before this one's answer is worked on.
+    startNext();
+    deliver(ended, outcomeOf(std::move(exchange), *ended.sequence));
+}
+
+// May be the last thing this transport does: a handler may destroy it.
+void CurlHTTPTransport::deliver(const Attempt& attempt, Outcome outcome) {
+    const Sequence& sequence = *attempt.sequence;
+    if (outcome.sendFailed && attempt.number < sequence.retryCount) {
+        ++waitingRetries_;
+        platform::MainLoop::shared().postAfter(timing_.retryDelay, lifetime_.guard([this, attempt] {
+            --waitingRetries_;
+            enqueue({attempt.sequence, attempt.number + 1});
+        }));
+        return;
+    }
+    if (auto* object = std::get_if<nlohmann::json>(&outcome.result)) {
+        if (sequence.success) {
+            sequence.success(std::move(*object));
+        }
+    } else if (sequence.failure) {
+        sequence.failure(std::get<platform::Error>(std::move(outcome.result)));
+    }
 }
 
 CurlHTTPTransport::Outcome CurlHTTPTransport::outcomeOf(HTTPExchange exchange,

@@ -201,10 +201,25 @@ void ScriptedHttpListener::handle(int connection) {
     for (const auto& [name, value] : reply.headers) {
         bytes += name + ": " + value + "\r\n";
     }
-    bytes +=
-        "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+    bytes += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+    bytes += reply.keepAlive ? "\r\n" : "Connection: close\r\n\r\n";
     bytes += reply.body;
     writeAll(connection, bytes);
+}
+
+SilentListener::SilentListener() : listener_(boundLoopbackSocket()), port_(portOf(listener_)) {
+    if (::listen(listener_, 16) != 0) {
+        ::close(listener_);
+        throw std::runtime_error("listen failed");
+    }
+}
+
+SilentListener::~SilentListener() {
+    ::close(listener_);
+}
+
+std::string SilentListener::url(std::string_view path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
 }
 
 }  // namespace testsupport

@@ -34,10 +34,19 @@ class ScriptedHttpListener {
             return reply;
         }
 
+        // Answers as a server that keeps its connections would (no "Connection: close"), and
+        // then closes the connection all the same, as such a server does when it is idle.
+        static Reply closedWhileKeptAlive(long status, std::string body) {
+            Reply reply(status, std::move(body));
+            reply.keepAlive = true;
+            return reply;
+        }
+
         long status;
         std::string body;
         std::vector<std::pair<std::string, std::string>> headers;
         bool drop = false;
+        bool keepAlive = false;
     };
     // Called on the listener's thread with the request and its position (0 for the first).
     using Script = std::function<Reply(const Request&, std::size_t index)>;
@@ -69,6 +78,23 @@ class ScriptedHttpListener {
     mutable std::mutex mutex_;
     std::vector<Request> requests_;
     std::thread thread_;
+};
+
+// A loopback port that takes connections (the kernel accepts them into its backlog) and never
+// reads or answers: a stalled server.
+class SilentListener {
+  public:
+    SilentListener();
+    ~SilentListener();
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+
+    // "http://127.0.0.1:<port>" followed by the path.
+    std::string url(std::string_view path = "/") const;
+
+  private:
+    int listener_ = -1;
+    int port_ = 0;
 };
 
 }  // namespace testsupport

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/net/CurlMulti.h"
 #include "platform/runtime/MainLoop.h"
 #include "tests/support/ScriptedHttpListener.h"
 
@@ -19,6 +20,7 @@ using sdk::CurlHTTPTransport;
 using sdk::HTTPRequest;
 using sdk::HTTPTransport;
 using testsupport::ScriptedHttpListener;
+using testsupport::SilentListener;
 
 namespace {
 
@@ -358,6 +360,107 @@ TEST_F(CurlHTTPTransportTest, DestroyingTheTransportDropsAWaitingRetry) {
     loop.runUntilIdle();
     EXPECT_EQ(delivery.calls(), 0);
     EXPECT_EQ(listener.requestCount(), 1u);
+}
+
+TEST_F(CurlHTTPTransportTest, ASendWaitsForTheOneBeforeItEvenWhenThatOneStalls) {
+    SilentListener stalled;
+    ScriptedHttpListener listener([](const auto&, std::size_t) { return Reply{200, "{}"}; });
+    CurlHTTPTransport::Timing timing;
+    timing.totalTimeout = 300ms;
+    CurlHTTPTransport transport(timing);
+    Delivery first;
+    Delivery second;
+    std::size_t answeredBeforeTheFirstFailed = 99;
+    transport.sendRequest(
+        requestTo(stalled.url()), nullptr, [&](nlohmann::json) { ++first.successes; },
+        [&](platform::Error error) {
+            ++first.failures;
+            first.error = std::move(error);
+            answeredBeforeTheFirstFailed = listener.requestCount();
+        },
+        0);
+    send(transport, requestTo(listener.url("/second")), second, 0);
+    ASSERT_TRUE(loop.runUntil([&] { return second.calls() > 0; }));
+    EXPECT_EQ(first.failures, 1);
+    EXPECT_EQ(first.error.code, 28);  // CURLE_OPERATION_TIMEDOUT
+    EXPECT_EQ(answeredBeforeTheFirstFailed, 0u);
+    EXPECT_EQ(second.successes, 1);
+}
+
+TEST_F(CurlHTTPTransportTest, AConnectionTheServerClosedIsReplacedForTheNextSend) {
+    ScriptedHttpListener listener([](const ScriptedHttpListener::Request& request, std::size_t) {
+        return Reply::closedWhileKeptAlive(200, R"({"echo":")" + request.target.substr(1) + "\"}");
+    });
+    CurlHTTPTransport transport;
+    std::vector<std::string> echoes;
+    for (int round = 0; round < 3; ++round) {
+        Delivery delivery;
+        std::string path = "/";
+        path += std::to_string(round);
+        send(transport, requestTo(listener.url(path)), delivery, 0);
+        ASSERT_TRUE(loop.runUntil([&] { return delivery.calls() > 0; }));
+        ASSERT_EQ(delivery.successes, 1) << delivery.error.message;
+        echoes.push_back(delivery.object["echo"]);
+    }
+    EXPECT_EQ(echoes, (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_EQ(listener.requestCount(), 3u);
+}
+
+TEST_F(CurlHTTPTransportTest, HandlersMaySendAgainOrDestroyTheTransport) {
+    ScriptedHttpListener listener([&](const ScriptedHttpListener::Request& request, std::size_t) {
+        return Reply{200, R"({"echo":")" + request.target.substr(1) + "\"}"};
+    });
+    auto transport = std::make_unique<CurlHTTPTransport>();
+    std::vector<std::string> echoes;
+    int dropped = 0;
+    std::function<void(nlohmann::json)> onAnswer = [&](nlohmann::json object) {
+        echoes.push_back(object["echo"]);
+        if (echoes.size() < 3) {
+            // Sent from inside the handler of the one before.
+            std::string path = "/";
+            path += std::to_string(echoes.size());
+            transport->sendRequest(requestTo(listener.url(path)), nullptr, onAnswer, nullptr, 0);
+            return;
+        }
+        // Two more wait behind this one; the transport goes with them.
+        for (int i = 0; i < 2; ++i) {
+            transport->sendRequest(
+                requestTo(listener.url("/late")), nullptr, [&](nlohmann::json) { ++dropped; },
+                [&](platform::Error) { ++dropped; }, 0);
+        }
+        transport.reset();
+    };
+    transport->sendRequest(requestTo(listener.url("/0")), nullptr, onAnswer, nullptr, 0);
+    ASSERT_TRUE(loop.runUntil([&] { return transport == nullptr; }));
+    loop.advance(10s);
+    loop.runUntilIdle();
+    EXPECT_EQ(echoes, (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_EQ(dropped, 0);
+    EXPECT_EQ(listener.requestCount(), 3u) << "the send just started never went out";
+    EXPECT_EQ(platform::CurlMulti::shared().activeTransfers(), 0u);
+}
+
+TEST_F(CurlHTTPTransportTest, DestroyingTheTransportMidSendCallsNoHandler) {
+    SilentListener stalled;
+    Delivery delivery;
+    {
+        CurlHTTPTransport transport;
+        send(transport, requestTo(stalled.url()), delivery, 3);
+        ASSERT_TRUE(
+            loop.runUntil([] { return platform::CurlMulti::shared().watchedSockets() > 0; }));
+    }
+    EXPECT_EQ(platform::CurlMulti::shared().activeTransfers(), 0u);
+    loop.advance(10s);
+    loop.runUntilIdle();
+    EXPECT_EQ(delivery.calls(), 0);
+
+    // The shared connections are unharmed: the next transport goes on as usual.
+    ScriptedHttpListener listener([](const auto&, std::size_t) { return Reply{200, "{}"}; });
+    CurlHTTPTransport next;
+    Delivery later;
+    send(next, requestTo(listener.url()), later, 0);
+    ASSERT_TRUE(loop.runUntil([&] { return later.calls() > 0; }));
+    EXPECT_EQ(later.successes, 1);
 }
 
 }  // namespace
