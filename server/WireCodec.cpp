@@ -102,7 +102,9 @@ std::optional<std::string> WireCodec::timestampProblem(const nlohmann::json& par
 }
 
 std::string WireCodec::clockMessage(std::int64_t deviceAhead) {
-    const std::int64_t minutes = std::max<std::int64_t>(1, (std::llabs(deviceAhead) + 59) / 60);
+    // The nearest whole minute: the request took a moment to arrive, so an hour off must not
+    // read as 61 minutes.
+    const std::int64_t minutes = std::max<std::int64_t>(1, (std::llabs(deviceAhead) + 30) / 60);
     return std::string("The device clock is ") + std::to_string(minutes) +
            (minutes == 1 ? " minute " : " minutes ") + (deviceAhead > 0 ? "ahead of" : "behind") +
            " the server's time. Set the date and time automatically, then try again.";
