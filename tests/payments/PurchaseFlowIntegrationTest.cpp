@@ -1,5 +1,6 @@
 #include "tests/payments/PurchaseFlowFixture.h"
 
+#include "foundation/config/ConfigEntry.h"
 #include "foundation/logging/SDKLogger.h"
 #include "payments/PurchaseError.h"
 #include "platform/store/receipt/ReceiptSignature.h"
@@ -147,6 +148,48 @@ TEST_F(PurchaseFlowTest, TheSameTransactionDeliveredTwiceIsVerifiedOnce) {
     EXPECT_EQ(verifications(), 1u);
     EXPECT_EQ(deliveryCounts(), std::vector<int>{1});
     EXPECT_EQ(hostPays(), 1u) << ::testing::PrintToString(ui.journal);
+}
+
+TEST_F(PurchaseFlowTest, AChannelPlatformTakesOverTheChannelsOfItsPayType) {
+    const std::string marker = entryText(SDKConfig::shared().strings().payTypeChannelMarker);
+    const nlohmann::json channel{{"name", "Channel"}, {"type", "pay_" + marker}};
+    server.control("POST", "order-answer", {{"channels", nlohmann::json::array({channel})}});
+    struct Row {
+        const char* name;
+        bool mode;
+        bool channelPays;
+    };
+    for (const Row& row : {Row{"in the mode", true, true}, Row{"outside the mode", false, false}}) {
+        SCOPED_TRACE(row.name);
+        ServerStrings strings;
+        if (row.mode) {
+            strings.channelPlatformCode = "channel-7";
+        }
+        SDKConfig::shared().setServerStrings(strings);
+        ui.journal.clear();
+        flow->payWithRequest(gemsRequest(), false);
+        const auto channelPaid = [&] {
+            return std::any_of(ui.journal.begin(), ui.journal.end(), [](const std::string& line) {
+                return line.rfind("channel pay ", 0) == 0;
+            });
+        };
+        ASSERT_TRUE(loop.runUntil([&] { return channelPaid() || hostPays() > 0; }));
+        loop.runUntilIdle();
+        EXPECT_EQ(channelPaid(), row.channelPays) << ::testing::PrintToString(ui.journal);
+        if (row.channelPays) {
+            // The channel platform pays the server's order, which stays the current request.
+            ASSERT_TRUE(flow->currentRequest());
+            const std::string order = flow->currentRequest()->serverOrderNumber.value_or("?");
+            EXPECT_TRUE(
+                ui.contains("channel pay " + std::string(kProduct) + " " + order + " 6.00 USD"))
+                << ::testing::PrintToString(ui.journal);
+        }
+        // Outside the mode the channel's pay type is one the flow does not know.
+        EXPECT_EQ(hostPays(), row.channelPays ? 0u : 1u) << ::testing::PrintToString(ui.journal);
+    }
+    SDKConfig::shared().setServerStrings({});
+    EXPECT_TRUE(store->paymentQueue().transactions().empty());
+    EXPECT_EQ(verifications(), 0u);
 }
 
 TEST_F(PurchaseFlowTest, ABuyWithoutAUserIsRefusedAsAMissingValue) {
