@@ -19,11 +19,6 @@ std::string quoted(const std::string& text) {
 
 WebPages::WebPages(const ProtocolConfig& config) : config_(config) {}
 
-std::string WebPages::post(const std::string& handlerEntry, const std::string& body) const {
-    return "window.webkit.messageHandlers[" + quoted(config_.text(handlerEntry)) +
-           "].postMessage(" + body + ");";
-}
-
 std::string WebPages::link(const std::string& actionEntry, const std::string& query) const {
     return config_.text("sdkSchemePrefix") + "://" + config_.text(actionEntry) + query;
 }
@@ -78,19 +73,6 @@ std::string WebPages::support() const {
                 "");
 }
 
-std::string WebPages::pay() const {
-    // The page's pay request goes through the secondary handler as the JSON text of a request.
-    const nlohmann::json request{
-        {config_.field("payRequestKeyMap", "gameOrderNumber"), "web-order"},
-        {config_.field("payRequestKeyMap", "productId"), "gems_100"},
-        {config_.field("payRequestKeyMap", "price"), "0.99"},
-        {config_.field("payRequestKeyMap", "productDescription"), "100 gems"},
-        {config_.field("payRequestKeyMap", "serverId"), "1"}};
-    return page("Web pay", "<h1>100 gems</h1><button id=\"buy\">Buy for 0.99</button>",
-                "document.getElementById('buy').onclick = function () {" +
-                    post("secondaryScriptHandlerName", quoted(request.dump())) + "};");
-}
-
 void WebPages::registerIn(httplib::Server& server) const {
     const auto serve = [&server](const char* path, std::string body, const char* type) {
         server.Get(path, [body = std::move(body), type](const httplib::Request&,
@@ -104,7 +86,6 @@ void WebPages::registerIn(httplib::Server& server) const {
           "text/plain; charset=utf-8");
     serve(kPrivacyPath, privacy(), kHtml);
     serve(kSupportPath, support(), kHtml);
-    serve(kPayPath, pay(), kHtml);
 }
 
 nlohmann::json WebPages::initPatch(const std::string& origin) const {
