@@ -108,9 +108,18 @@ TEST_F(PurchaseFlowTest, RequestsWithAnEmptyFieldNeverReachTheServer) {
 TEST_F(PurchaseFlowTest, FailedVerificationsAreRepeatedThenLeftForLater) {
     server.queueFault(serverPath("verifyReceiptPath"), {{"kind", "status"}, {"status", 500}},
                       PurchaseFlowController::kMaxVerificationRepeats + 1);
+    auto log = LogDestination::make<testsupport::RecordingLogDestination>();
+    SDKLogger::shared().addDestination(log);
+    // The repeat is timed from the failure's arrival, after the server has counted the request.
+    const std::string repeating = entryText(SDKConfig::shared().strings().verifyPurchaseLogText07);
+    const auto repeatsPlanned = [&] {
+        const auto lines = log->messagesAt(LogLevels::kInfo);
+        return static_cast<unsigned>(std::count(lines.begin(), lines.end(), repeating));
+    };
     flow->payWithRequest(gemsRequest(), false);
     for (unsigned sent = 1; sent <= PurchaseFlowController::kMaxVerificationRepeats; ++sent) {
-        ASSERT_TRUE(loop.runUntil([&] { return verifications() == sent; })) << sent;
+        ASSERT_TRUE(loop.runUntil([&] { return repeatsPlanned() == sent; })) << sent;
+        EXPECT_EQ(verifications(), sent);
         loop.runUntilIdle();
         EXPECT_EQ(hostPays(), 0u) << "no outcome while repeats are left";
         loop.advance(PurchaseFlowController::kVerificationRetryDelay - 1ms);
@@ -132,6 +141,7 @@ TEST_F(PurchaseFlowTest, FailedVerificationsAreRepeatedThenLeftForLater) {
     EXPECT_EQ(ui.journal.back(), "host pay YES") << ::testing::PrintToString(ui.journal);
     EXPECT_EQ(deliveryCounts(), std::vector<int>{1});
     EXPECT_TRUE(store->paymentQueue().transactions().empty());
+    SDKLogger::shared().removeDestination(log);
 }
 
 TEST_F(PurchaseFlowTest, TheSameTransactionDeliveredTwiceIsVerifiedOnce) {
