@@ -98,19 +98,21 @@ void WebPayments::answer(const std::map<std::string, std::string>& parameters, b
         order->request, context_.config.field("payRequestKeyMap", "productDescription"));
     if (pays && order->status == OrderStore::kPending) {
         orders.setStatus(orderNumber, OrderStore::kPaid);
-        orders.deliver("web:" + orderNumber, orderNumber);
+        orders.deliver(std::string("web:") + orderNumber, orderNumber);
         transaction.commit();
-        ServerLog::line("order " + orderNumber + " paid on the web-pay page and delivered");
+        ServerLog::line(std::string("order ") + orderNumber +
+                        " paid on the web-pay page and delivered");
     } else if (pays) {
-        ServerLog::line("order " + orderNumber +
+        ServerLog::line(std::string("order ") + orderNumber +
                         " was settled already; the web payment is ignored");
     }
     const int status =
         pays && order->status == OrderStore::kPending ? OrderStore::kPaid : order->status;
     if (status == OrderStore::kPaid) {
-        response.set_content(page("<h1>Paid</h1><p id=\"status\">" + escaped(description) +
-                                  " is paid. You can return to the game.</p>"),
-                             kHtml);
+        response.set_content(
+            page(std::string("<h1>Paid</h1><p id=\"status\">") + escaped(description) +
+                 " is paid. You can return to the game.</p>"),
+            kHtml);
         return;
     }
     if (status != OrderStore::kPending) {
@@ -121,7 +123,7 @@ void WebPayments::answer(const std::map<std::string, std::string>& parameters, b
         return;
     }
     response.set_content(
-        page("<h1>" + escaped(description) + "</h1><p id=\"price\">" + escaped(price) +
+        page(std::string("<h1>") + escaped(description) + "</h1><p id=\"price\">" + escaped(price) +
              "</p><form method=\"post\" action=\"" + WebPages::kPayPath +
              "\"><input type=\"hidden\" name=\"" + kOrderParameter + "\" value=\"" +
              escaped(orderNumber) + "\"><input type=\"hidden\" name=\"" + kKeyParameter +
