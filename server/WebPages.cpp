@@ -25,8 +25,8 @@ std::string WebPages::link(const std::string& actionEntry, const std::string& qu
 
 std::string WebPages::portal() const {
     return page("User centre",
-                "<h1>User centre</h1><p id=\"user\">Not signed in</p>"
-                "<p><a href=\"" +
+                std::string("<h1>User centre</h1><p id=\"user\">Not signed in</p>"
+                            "<p><a href=\"") +
                     link("jsActionChangePassword") +
                     "\">Change password</a></p>"
                     "<p><a href=\"" +
@@ -40,8 +40,8 @@ std::string WebPages::portal() const {
                     "\">Log out</a></p>"
                     "<p><a href=\"" +
                     link("jsActionClose") + "\">Close</a></p>",
-                "window.onSdkUserInfo = function (info) {"
-                "  var user = info && info." +
+                std::string("window.onSdkUserInfo = function (info) {"
+                            "  var user = info && info.") +
                     config_.text("jsUserInfoKey") +
                     ";"
                     "  document.getElementById('user').textContent ="
@@ -62,15 +62,16 @@ std::string WebPages::privacy() const {
 }
 
 std::string WebPages::support() const {
-    return page("Customer service",
-                "<h1>Customer service</h1><p>Write to us and we answer within a day.</p>"
-                "<p><a href=\"" +
-                    link("jsActionOpenLink",
-                         "?" + config_.text("urlKey") + "=mailto%3Ahelp%40example.org") +
-                    "\">Mail us</a></p>"
-                    "<p><a href=\"" +
-                    link("jsActionDismiss") + "\">Back to the game</a></p>",
-                "");
+    return page(
+        "Customer service",
+        std::string("<h1>Customer service</h1><p>Write to us and we answer within a day.</p>"
+                    "<p><a href=\"") +
+            link("jsActionOpenLink",
+                 std::string("?") + config_.text("urlKey") + "=mailto%3Ahelp%40example.org") +
+            "\">Mail us</a></p>"
+            "<p><a href=\"" +
+            link("jsActionDismiss") + "\">Back to the game</a></p>",
+        "");
 }
 
 void WebPages::registerIn(httplib::Server& server) const {
