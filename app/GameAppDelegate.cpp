@@ -186,8 +186,11 @@ void GameAppDelegate::logoutDidFinish() {
     velmora::HostResultBridge::logoutResult("");
 }
 
-void GameAppDelegate::payDidFinish(bool /*paid*/) {
+void GameAppDelegate::payDidFinish(bool paid) {
     consoleLine("支付回调");
+    // The game hears whether it was paid: without the answer it could neither credit the
+    // player nor let them try again.
+    velmora::HostResultBridge::payResult(paid);
 }
 
 void GameAppDelegate::roleReportDidFinish(bool reported) {

@@ -275,6 +275,10 @@ void SDKManager::openPayURL(const std::string& url) {
     links_.openLink(url);
 }
 
+bool SDKManager::channelPayIfNeeded(const PayRequest& order, const std::string& payType) {
+    return channel_.channelPayIfNeeded(order, payType);
+}
+
 void SDKManager::openLink(const std::string& url) {
     links_.openLink(url);
 }

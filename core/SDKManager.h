@@ -142,6 +142,7 @@ class SDKManager : public PanelScreenDelegate,
     void purchaseDidFail(const std::string& message) override;
     void purchaseDidCancel() override;
     void openPayURL(const std::string& url) override;
+    bool channelPayIfNeeded(const PayRequest& order, const std::string& payType) override;
     void openLink(const std::string& url);
     void showLinkPageWithParameter(const std::string& parameter);
     void clearPendingPurchasesAndLogout();

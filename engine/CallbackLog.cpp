@@ -109,4 +109,8 @@ void CallbackLog::initResult(bool succeeded) {
     record({"initResult", succeeded});
 }
 
+void CallbackLog::payResult(bool paid) {
+    record({"payResult", paid});
+}
+
 }  // namespace engine

@@ -17,7 +17,8 @@
 namespace engine {
 
 // One result the game received: "initResult" (a boolean), "login" (the JSON text, its token
-// masked), "logoutResult" (the text) or "hostBundleValue" (the value).
+// masked), "logoutResult" (the text), "payResult" (a boolean: paid or not) or "hostBundleValue"
+// (the value).
 struct CallbackRecord {
     CallbackRecord(std::string name, nlohmann::json value,
                    std::optional<std::string> tokenDigest = std::nullopt)
@@ -60,6 +61,7 @@ class CallbackLog : public velmora::HostResultReceiver {
     void loginResult(const std::string& json) override;
     void logoutResult(const std::string& text) override;
     void initResult(bool succeeded) override;
+    void payResult(bool paid) override;
 
   private:
     std::vector<CallbackRecord> records_;

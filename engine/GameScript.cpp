@@ -45,8 +45,8 @@ const std::vector<CallShape>& callShapes() {
     return shapes;
 }
 
-constexpr std::array<std::string_view, 4> waitNames = {"initResult", "login", "logoutResult",
-                                                       "hostBundleValue"};
+constexpr std::array<std::string_view, 5> waitNames = {"initResult", "login", "logoutResult",
+                                                       "payResult", "hostBundleValue"};
 
 bool hasType(const nlohmann::json& value, FieldType type) {
     switch (type) {

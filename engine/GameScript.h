@@ -31,7 +31,7 @@ namespace engine {
 //   {"type_text": "text"}                          types into the field being edited
 //   {"type_file": "path", "timeout_ms": 5000}      types the file's first line, once it exists
 // "json" may be a string, passed as it is. Wait names: initResult, login, logoutResult,
-// hostBundleValue; every timeout defaults to 10 s.
+// payResult, hostBundleValue; every timeout defaults to 10 s.
 struct ScriptStep {
     enum class Kind { call, wait, screenshot, pause, tap, type, typeFile };
 

@@ -17,8 +17,8 @@ Options:
   --script FILE         plays a script of game calls: a JSON array of steps, each one of
                           {"call": "init" | "login" | "logout" | "pay" | "roleReport" | "event"
                                    | "reserved" | "ignored" | "openURL" | "hostBundleValue", ...}
-                          {"wait": "initResult" | "login" | "logoutResult" | "hostBundleValue",
-                           "timeout_ms": 10000}
+                          {"wait": "initResult" | "login" | "logoutResult" | "payResult"
+                                   | "hostBundleValue", "timeout_ms": 10000}
                           {"screenshot": "name"}     name.png in the screenshot folder
                           {"pause_ms": 1500}         lets the game run that long
                           {"tap": "id or title", "timeout_ms": 10000}   taps the view shown

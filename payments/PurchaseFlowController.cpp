@@ -155,13 +155,19 @@ void PurchaseFlowController::payWithChannel(const PayChannel& channel,
                                             const std::optional<std::string>& productId,
                                             const std::optional<std::string>& orderNumber) {
     const auto& strings = config_.strings();
+    // An outside channel platform may take the pay over; it then reports nothing here.
+    auto delegate = delegate_.lock();
+    if (delegate && currentRequest_ &&
+        delegate->channelPayIfNeeded(*currentRequest_, entryText(channel.type))) {
+        return;
+    }
     if (contains(channel.type, strings.payTypeAppStoreMarker)) {
         const auto user = sessions_.currentUser();
         manager_.buyProduct(user ? entryText(user->userId) : std::string(), productId, orderNumber);
         return;
     }
     if (contains(channel.type, strings.payTypeWebMarker)) {
-        if (auto delegate = delegate_.lock()) {
+        if (delegate) {
             delegate->openPayURL(entryText(channel.payURL));
         }
         confirmWebPayment(entryText(orderNumber));

@@ -144,6 +144,16 @@ void AnswerTemplates::patchPush(const nlohmann::json& patch) {
     push_.merge_patch(patch);
 }
 
+void AnswerTemplates::setWebPayPage(std::string address) {
+    std::lock_guard lock(mutex_);
+    webPayPage_ = std::move(address);
+}
+
+std::string AnswerTemplates::webPayPage() const {
+    std::lock_guard lock(mutex_);
+    return webPayPage_;
+}
+
 void AnswerTemplates::reset() {
     auto init = defaultInit();
     auto order = defaultOrder();

@@ -27,6 +27,10 @@ class AnswerTemplates {
     void patchOrder(const nlohmann::json& patch);
     void patchPush(const nlohmann::json& patch);
     void reset();
+    // The web-pay page that web pay channels open, once the server knows its own address; a
+    // reset keeps it.
+    void setWebPayPage(std::string address);
+    std::string webPayPage() const;
 
   private:
     nlohmann::json defaultInit() const;
@@ -39,6 +43,7 @@ class AnswerTemplates {
     nlohmann::json init_;
     nlohmann::json order_;
     nlohmann::json push_;
+    std::string webPayPage_;
 };
 
 }  // namespace server

@@ -24,6 +24,9 @@ OrderStore::OrderStore(Database& database) : database_(database) {
             transaction_id TEXT PRIMARY KEY,
             order_no TEXT NOT NULL,
             count INTEGER NOT NULL);
+        CREATE TABLE IF NOT EXISTS web_pay_keys (
+            order_no TEXT PRIMARY KEY,
+            pay_key TEXT NOT NULL);
     )");
 }
 
@@ -101,6 +104,22 @@ void OrderStore::deliver(const std::string& transactionId, const std::string& or
         .run();
 }
 
+std::string OrderStore::webPayKey(const std::string& orderNumber) {
+    Statement(database_, "INSERT OR IGNORE INTO web_pay_keys (order_no, pay_key) VALUES (?, ?)")
+        .bind(1, orderNumber)
+        .bind(2, RandomText::hex(16))
+        .run();
+    Statement select(database_, "SELECT pay_key FROM web_pay_keys WHERE order_no = ?");
+    select.bind(1, orderNumber);
+    return select.step() ? select.text(0) : std::string();
+}
+
+bool OrderStore::webPayKeyMatches(const std::string& orderNumber, const std::string& key) {
+    Statement select(database_, "SELECT pay_key FROM web_pay_keys WHERE order_no = ?");
+    select.bind(1, orderNumber);
+    return !key.empty() && select.step() && select.text(0) == key;
+}
+
 nlohmann::json OrderStore::deliveries() {
     Statement select(database_, "SELECT transaction_id, order_no, count FROM deliveries");
     nlohmann::json all = nlohmann::json::object();
@@ -111,7 +130,9 @@ nlohmann::json OrderStore::deliveries() {
 }
 
 void OrderStore::clear() {
-    database_.execute("DELETE FROM deliveries; DELETE FROM receipts; DELETE FROM orders;");
+    database_.execute(
+        "DELETE FROM web_pay_keys; DELETE FROM deliveries; DELETE FROM receipts; DELETE FROM "
+        "orders;");
 }
 
 }  // namespace server

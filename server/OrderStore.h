@@ -38,6 +38,10 @@ class OrderStore {
                        const std::string& receipt, std::int64_t now);
     // The game is credited for the order the transaction paid: counted per transaction.
     void deliver(const std::string& transactionId, const std::string& orderNumber);
+    // The key of the order's web-pay page, made at the first ask.
+    std::string webPayKey(const std::string& orderNumber);
+    // Whether the key is the one handed out for the order's web-pay page.
+    bool webPayKeyMatches(const std::string& orderNumber, const std::string& key);
     // {transaction id: {"order_no", "count"}} of every delivery.
     nlohmann::json deliveries();
     void clear();

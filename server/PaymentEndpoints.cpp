@@ -4,6 +4,7 @@
 
 #include "platform/runtime/BoundedJson.h"
 #include "server/ServerLog.h"
+#include "server/WebPayments.h"
 
 namespace server {
 namespace {
@@ -59,10 +60,23 @@ nlohmann::json PaymentEndpoints::createOrder(ApiCall& call, bool fromWebPage) {
     if (ApiCall::textIn(answer, field("price")).empty()) {
         answer[field("price")] = price;
     }
-    const std::string channelPrice = context_.config.field("payChannelKeyMap", "price");
+    auto channelField = [&](const char* property) {
+        return context_.config.field("payChannelKeyMap", property);
+    };
+    const std::string webMarker = key("payTypeWebMarker");
     for (auto& channel : answer[field("channels")]) {
-        if (channel.is_object() && ApiCall::textIn(channel, channelPrice).empty()) {
-            channel[channelPrice] = price;
+        if (!channel.is_object()) {
+            continue;
+        }
+        if (ApiCall::textIn(channel, channelField("price")).empty()) {
+            channel[channelField("price")] = price;
+        }
+        // A web channel without a page of its own pays on this server's page for the order.
+        const bool web =
+            !webMarker.empty() &&
+            ApiCall::textIn(channel, channelField("type")).find(webMarker) != std::string::npos;
+        if (web && ApiCall::textIn(channel, channelField("payURL")).empty()) {
+            channel[channelField("payURL")] = WebPayments(context_).pageAddress(order.orderNumber);
         }
     }
     ServerLog::line("order " + order.orderNumber + " for account " + std::to_string(call.user->id) +

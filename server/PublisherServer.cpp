@@ -36,7 +36,7 @@ bool PublisherServer::HttpServer::widenBacklog(int backlog) {
 }
 
 PublisherServer::PublisherServer(ApiRouter& router, ControlApi& control, PartnerEndpoints& partners,
-                                 const Replies& replies)
+                                 WebPayments& webPayments, const Replies& replies)
     : guard_(ConnectionGuard::Limits{}) {
     http_.new_task_queue = [] { return new WorkerPool(kMostWorkers); };
     http_.set_payload_max_length(RequestIntake::kLargestBody);
@@ -50,6 +50,7 @@ PublisherServer::PublisherServer(ApiRouter& router, ControlApi& control, Partner
     installIntake(replies, control);
     control.registerIn(http_);
     partners.registerIn(http_);  // before the API's catch-all below
+    webPayments.registerIn(http_);
     http_.Post(R"(/(?!_control/).*)",
                [&router, &replies](const httplib::Request& request, httplib::Response& response,
                                    const httplib::ContentReader& reader) {

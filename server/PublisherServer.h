@@ -7,6 +7,7 @@
 #include "server/ControlApi.h"
 #include "server/PartnerEndpoints.h"
 #include "server/WebPages.h"
+#include "server/WebPayments.h"
 
 namespace server {
 
@@ -23,7 +24,7 @@ class PublisherServer {
     static constexpr int kListenBacklog = 1024;
 
     PublisherServer(ApiRouter& router, ControlApi& control, PartnerEndpoints& partners,
-                    const Replies& replies);
+                    WebPayments& webPayments, const Replies& replies);
     // Serves the SDK's web pages beside the API.
     void servePages(const WebPages& pages) { pages.registerIn(http_); }
     // The bound port, or -1 when binding failed.

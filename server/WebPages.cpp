@@ -19,19 +19,14 @@ std::string quoted(const std::string& text) {
 
 WebPages::WebPages(const ProtocolConfig& config) : config_(config) {}
 
-std::string WebPages::post(const std::string& handlerEntry, const std::string& body) const {
-    return "window.webkit.messageHandlers[" + quoted(config_.text(handlerEntry)) +
-           "].postMessage(" + body + ");";
-}
-
 std::string WebPages::link(const std::string& actionEntry, const std::string& query) const {
     return config_.text("sdkSchemePrefix") + "://" + config_.text(actionEntry) + query;
 }
 
 std::string WebPages::portal() const {
     return page("User centre",
-                "<h1>User centre</h1><p id=\"user\">Not signed in</p>"
-                "<p><a href=\"" +
+                std::string("<h1>User centre</h1><p id=\"user\">Not signed in</p>"
+                            "<p><a href=\"") +
                     link("jsActionChangePassword") +
                     "\">Change password</a></p>"
                     "<p><a href=\"" +
@@ -45,8 +40,8 @@ std::string WebPages::portal() const {
                     "\">Log out</a></p>"
                     "<p><a href=\"" +
                     link("jsActionClose") + "\">Close</a></p>",
-                "window.onSdkUserInfo = function (info) {"
-                "  var user = info && info." +
+                std::string("window.onSdkUserInfo = function (info) {"
+                            "  var user = info && info.") +
                     config_.text("jsUserInfoKey") +
                     ";"
                     "  document.getElementById('user').textContent ="
@@ -67,28 +62,16 @@ std::string WebPages::privacy() const {
 }
 
 std::string WebPages::support() const {
-    return page("Customer service",
-                "<h1>Customer service</h1><p>Write to us and we answer within a day.</p>"
-                "<p><a href=\"" +
-                    link("jsActionOpenLink",
-                         "?" + config_.text("urlKey") + "=mailto%3Ahelp%40example.org") +
-                    "\">Mail us</a></p>"
-                    "<p><a href=\"" +
-                    link("jsActionDismiss") + "\">Back to the game</a></p>",
-                "");
-}
-
-std::string WebPages::pay() const {
-    // The page's pay request goes through the secondary handler as the JSON text of a request.
-    const nlohmann::json request{
-        {config_.field("payRequestKeyMap", "gameOrderNumber"), "web-order"},
-        {config_.field("payRequestKeyMap", "productId"), "gems_100"},
-        {config_.field("payRequestKeyMap", "price"), "0.99"},
-        {config_.field("payRequestKeyMap", "productDescription"), "100 gems"},
-        {config_.field("payRequestKeyMap", "serverId"), "1"}};
-    return page("Web pay", "<h1>100 gems</h1><button id=\"buy\">Buy for 0.99</button>",
-                "document.getElementById('buy').onclick = function () {" +
-                    post("secondaryScriptHandlerName", quoted(request.dump())) + "};");
+    return page(
+        "Customer service",
+        std::string("<h1>Customer service</h1><p>Write to us and we answer within a day.</p>"
+                    "<p><a href=\"") +
+            link("jsActionOpenLink",
+                 std::string("?") + config_.text("urlKey") + "=mailto%3Ahelp%40example.org") +
+            "\">Mail us</a></p>"
+            "<p><a href=\"" +
+            link("jsActionDismiss") + "\">Back to the game</a></p>",
+        "");
 }
 
 void WebPages::registerIn(httplib::Server& server) const {
@@ -104,7 +87,6 @@ void WebPages::registerIn(httplib::Server& server) const {
           "text/plain; charset=utf-8");
     serve(kPrivacyPath, privacy(), kHtml);
     serve(kSupportPath, support(), kHtml);
-    serve(kPayPath, pay(), kHtml);
 }
 
 nlohmann::json WebPages::initPatch(const std::string& origin) const {

@@ -10,7 +10,8 @@
 namespace server {
 
 // The pages the SDK opens, as a publisher would write them: the user centre, the user
-// agreement (plain text) and privacy policy, customer service and a web-pay page. Their scripts
+// agreement (plain text) and privacy policy and customer service (the web-pay page, whose answer
+// depends on the order, is WebPayments'). Their scripts
 // call the SDK through the configured script handlers and links of the SDK's scheme.
 class WebPages {
   public:
@@ -30,9 +31,6 @@ class WebPages {
     std::string portal() const;
     std::string privacy() const;
     std::string support() const;
-    std::string pay() const;
-    // A script line that posts the body to the named handler.
-    std::string post(const std::string& handlerEntry, const std::string& body) const;
     std::string link(const std::string& actionEntry, const std::string& query = "") const;
 
     const ProtocolConfig& config_;

@@ -20,6 +20,7 @@
 #include "server/ReportEndpoints.h"
 #include "server/ServerLog.h"
 #include "server/StoreReceiptKey.h"
+#include "server/WebPayments.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ int serve(const server::ServerOptions& options, const sigset_t& stopSignals) {
     const std::string controlToken = server::RandomText::hex(16);
     server::ControlApi control(context, controlToken);
     server::PartnerEndpoints partners(context);
-    server::PublisherServer http(router, control, partners, replies);
+    server::WebPayments webPayments(context);
+    server::PublisherServer http(router, control, partners, webPayments, replies);
     const server::WebPages pages(config);
     http.servePages(pages);
     const int port = http.bind(options.port);
@@ -69,8 +71,10 @@ int serve(const server::ServerOptions& options, const sigset_t& stopSignals) {
         server::ServerLog::line("cannot listen on 127.0.0.1:" + std::to_string(options.port));
         return 1;
     }
-    templates.patchInit(pages.initPatch(std::string("http://") + server::PublisherServer::kHost +
-                                        ":" + std::to_string(port)));
+    const std::string origin =
+        std::string("http://") + server::PublisherServer::kHost + ":" + std::to_string(port);
+    templates.patchInit(pages.initPatch(origin));
+    templates.setWebPayPage(origin + server::WebPages::kPayPath);
     std::printf("control-token %s\nlistening %s:%d\n", controlToken.c_str(),
                 server::PublisherServer::kHost, port);
     std::fflush(stdout);

@@ -16,6 +16,9 @@ class PurchaseFlowDelegate {
     virtual void purchaseDidFail(const std::string& message) = 0;
     virtual void purchaseDidCancel() = 0;
     virtual void openPayURL(const std::string& url) = 0;
+    // Asked before a channel is paid: true when an outside channel platform takes the pay over
+    // (the flow then reports nothing more for it).
+    virtual bool channelPayIfNeeded(const PayRequest& order, const std::string& payType) = 0;
 };
 
 }  // namespace sdk

@@ -37,6 +37,12 @@ void HostResultBridge::initResult(bool succeeded) {
     }
 }
 
+void HostResultBridge::payResult(bool paid) {
+    if (hasReceiver("payResult")) {
+        currentReceiver->payResult(paid);
+    }
+}
+
 void HostResultBridge::setReceiver(HostResultReceiver* receiver) {
     currentReceiver = receiver;
 }

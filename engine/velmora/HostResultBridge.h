@@ -14,6 +14,7 @@ class HostResultBridge {
     static void login(const std::string& json);
     static void logoutResult(const std::string& text);
     static void initResult(bool succeeded);
+    static void payResult(bool paid);
 
     // Not owned; the receiver clears itself (nullptr) before it goes away.
     static void setReceiver(HostResultReceiver* receiver);

@@ -13,6 +13,8 @@ class HostResultReceiver {
     virtual void loginResult(const std::string& json) = 0;
     virtual void logoutResult(const std::string& text) = 0;
     virtual void initResult(bool succeeded) = 0;
+    // A pay request of the game ended: paid or not.
+    virtual void payResult(bool paid) = 0;
 };
 
 }  // namespace velmora

@@ -91,6 +91,7 @@ const FieldTable<StringModel>& StringModel::fields() {
         {"floatingBallImageName", &StringModel::floatingBallImageName},
         {"channelCellBackgroundImageName", &StringModel::channelCellBackgroundImageName},
         {"channelSelectedImageName", &StringModel::channelSelectedImageName},
+        {"payChannelIconPlaceholderImageName", &StringModel::payChannelIconPlaceholderImageName},
         {"areaCodeButtonImageName", &StringModel::areaCodeButtonImageName},
         {"sideImageName", &StringModel::sideImageName},
         {"webPageCompletionKey", &StringModel::webPageCompletionKey},

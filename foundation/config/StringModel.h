@@ -124,6 +124,7 @@ struct StringModel {
     std::optional<std::string> floatingBallImageName;
     std::optional<std::string> channelCellBackgroundImageName;
     std::optional<std::string> channelSelectedImageName;
+    std::optional<std::string> payChannelIconPlaceholderImageName;
     std::optional<std::string> areaCodeButtonImageName;
     std::optional<std::string> sideImageName;
 

@@ -48,6 +48,8 @@ PayChannelCell::PayChannelCell()
 
 void PayChannelCell::setChannel(const PayChannel& channel) {
     const auto& style = ThemeFactory::style();
+    setAccessibilityId(entryText(channel.type));
+    showIcon(entryText(channel.iconURL));
     name_->setText(entryText(channel.name));
     const std::string tagText = entryText(channel.tagText);
     tag_->setHidden(isEmptyText(tagText));
@@ -63,6 +65,24 @@ void PayChannelCell::setChannel(const PayChannel& channel) {
     }
     tag_->setAttributedText(std::move(text));
     setNeedsLayout();
+}
+
+void PayChannelCell::showIcon(const std::string& url) {
+    iconURL_ = url;
+    const auto placeholder =
+        ImageUtilities::sdkImageNamed(ThemeFactory::style().payChannelIconPlaceholderImageName);
+    icon_->setImage(placeholder ? placeholder->withTemplateRendering() : nullptr);
+    if (!ThemeFactory::isURLString(url)) {
+        return;
+    }
+    std::weak_ptr<platform::ui::View> weakCell = weak_from_this();
+    ThemeFactory::dataSource().loadImage(
+        url, [weakCell, url](std::shared_ptr<const platform::ui::Image> image) {
+            auto cell = std::static_pointer_cast<PayChannelCell>(weakCell.lock());
+            if (cell && image && cell->iconURL_ == url) {
+                cell->icon_->setImage(std::move(image));
+            }
+        });
 }
 
 void PayChannelCell::setChosen(bool chosen) {

@@ -48,6 +48,7 @@ void PayMethodViewController::viewDidLoad() {
     panel->addSubview(title_);
 
     payButton_ = ThemeFactory::primaryButtonWithTitle("");
+    payButton_->setAccessibilityId("payButton");
     setPayTitle(order_.price ? order_.price : order_.amount);
     payButton_->onTap([this] { payButtonTapped(); });
     panel->addSubview(payButton_);

@@ -13,7 +13,8 @@ namespace sdk {
 // The pay-method chooser, screen type 4: the order's channels, one chosen at a time (the first
 // when it opens), and a pay button with the chosen channel's price. Paying closes the screen
 // and hands the channel to the delegate; closing cancels the payment. Opened with the order's
-// JSON form as its parameter.
+// JSON form as its parameter. Each row's accessibility id is its channel's pay type, the pay
+// button's "payButton".
 class PayMethodViewController : public BasePanelViewController {
   public:
     // Registers the screen with the screen router.

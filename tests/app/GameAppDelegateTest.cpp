@@ -24,6 +24,9 @@ class RecordingReceiver : public velmora::HostResultReceiver {
     void initResult(bool succeeded) override {
         results.push_back(std::string("initResult ") + (succeeded ? "YES" : "NO"));
     }
+    void payResult(bool paid) override {
+        results.push_back(std::string("payResult ") + (paid ? "YES" : "NO"));
+    }
 };
 
 class GameAppDelegateTest : public ::testing::Test {
@@ -48,6 +51,12 @@ TEST_F(GameAppDelegateTest, InitAndLogoutAreAnsweredAtOnce) {
     delegate.gameInitRequest();
     delegate.gameLogoutRequest("anything");
     EXPECT_EQ(receiver.results, (std::vector<std::string>{"initResult YES", "logoutResult ''"}));
+}
+
+TEST_F(GameAppDelegateTest, TheGameHearsWhetherItsPayWasPaid) {
+    delegate.payDidFinish(true);
+    delegate.payDidFinish(false);
+    EXPECT_EQ(receiver.results, (std::vector<std::string>{"payResult YES", "payResult NO"}));
 }
 
 TEST_F(GameAppDelegateTest, EveryWindowIsPortraitOnly) {

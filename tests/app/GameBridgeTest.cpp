@@ -27,6 +27,7 @@ struct GameReceiver : velmora::HostResultReceiver {
     void loginResult(const std::string& json) override { logins.push_back(json); }
     void logoutResult(const std::string&) override {}
     void initResult(bool) override {}
+    void payResult(bool) override {}
 };
 
 class GameBridgeTest : public ::testing::Test {

@@ -291,7 +291,7 @@ TEST(ConfigurationTest, EveryImageTheConfigurationNamesIsAPngInTheBundle) {
             EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n") << entry << ": " << folder / name;
         }
     }
-    EXPECT_EQ(images, 18);
+    EXPECT_EQ(images, 19);
 }
 
 TEST(ConfigurationTest, TheAreaCodeListMapsToCompleteEntries) {

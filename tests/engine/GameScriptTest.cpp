@@ -71,7 +71,7 @@ TEST(GameScriptTest, RefusesBadScriptsNamingTheStep) {
         {R"([{"call": "roleReport", "type": 1}])", "roleReport needs \"json\""},
         {R"([{"call": "login", "value": 3}])", "\"value\" must be text"},
         {R"([{"call": "openURL"}])", "openURL needs \"url\""},
-        {R"([{"wait": "payResult"}])", "no callback is named \"payResult\""},
+        {R"([{"wait": "purchase"}])", "no callback is named \"purchase\""},
         {R"([{"wait": "login", "timeout_ms": 0}])", "\"timeout_ms\" must be a positive integer"},
         {R"([{"wait": "login", "timeout_ms": "5"}])", "\"timeout_ms\" must be a positive integer"},
         {R"([{"pause_ms": 0}])", "\"pause_ms\" must be a positive integer"},

@@ -26,8 +26,8 @@ using engine::ScriptPlayer;
 using platform::Duration;
 using platform::MainLoop;
 
-// An application controller that notes each request and answers like an app would: init and
-// logout at once, login after a delay on the main loop.
+// An application controller that notes each request and answers like an app would: init,
+// logout and pay at once, login after a delay on the main loop.
 class AnsweringController : public velmora::HostAppController {
   public:
     std::vector<std::string> calls;
@@ -51,6 +51,7 @@ class AnsweringController : public velmora::HostAppController {
                         const std::string& productId, double amount) override {
         calls.push_back("pay " + json + " " + orderNumber + " " + productId + " " +
                         std::to_string(amount));
+        velmora::HostResultBridge::payResult(amount > 0);
     }
     void gameSubmitRoleType1(const std::string& json) override { calls.push_back("role1 " + json); }
     void gameSubmitRoleType2(const std::string& json) override { calls.push_back("role2 " + json); }
@@ -148,6 +149,19 @@ TEST_F(ScriptPlayerTest, EachWaitTakesOneCallback) {
     EXPECT_EQ(status, ScriptPlayer::waitTimedOut);
     MainLoop::shared().runUntilIdle();
     EXPECT_EQ(controller.calls, (std::vector<std::string>{"init", "init"}));
+}
+
+TEST_F(ScriptPlayerTest, APayWaitEndsWithThePaysResult) {
+    play(R"([
+        {"call": "pay", "json": {}, "orderNumber": "o-1", "productId": "gems.60", "amount": 6},
+        {"wait": "payResult", "timeout_ms": 100},
+        {"wait": "payResult", "timeout_ms": 100}
+    ])");
+    MainLoop::shared().advance(std::chrono::milliseconds(100));
+    EXPECT_EQ(status, ScriptPlayer::waitTimedOut) << "one pay, one result";
+    ASSERT_EQ(callbacks.count("payResult"), 1u);
+    EXPECT_EQ(callbacks.records().back().toJson().dump(),
+              R"({"callback":"payResult","value":true})");
 }
 
 TEST_F(ScriptPlayerTest, WaitsForALateCallbackUntilItsTimeout) {

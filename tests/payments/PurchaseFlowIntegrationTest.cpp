@@ -1,5 +1,6 @@
 #include "tests/payments/PurchaseFlowFixture.h"
 
+#include "foundation/config/ConfigEntry.h"
 #include "foundation/logging/SDKLogger.h"
 #include "payments/PurchaseError.h"
 #include "platform/store/receipt/ReceiptSignature.h"
@@ -107,9 +108,18 @@ TEST_F(PurchaseFlowTest, RequestsWithAnEmptyFieldNeverReachTheServer) {
 TEST_F(PurchaseFlowTest, FailedVerificationsAreRepeatedThenLeftForLater) {
     server.queueFault(serverPath("verifyReceiptPath"), {{"kind", "status"}, {"status", 500}},
                       PurchaseFlowController::kMaxVerificationRepeats + 1);
+    auto log = LogDestination::make<testsupport::RecordingLogDestination>();
+    SDKLogger::shared().addDestination(log);
+    // The repeat is timed from the failure's arrival, after the server has counted the request.
+    const std::string repeating = entryText(SDKConfig::shared().strings().verifyPurchaseLogText07);
+    const auto repeatsPlanned = [&] {
+        const auto lines = log->messagesAt(LogLevels::kInfo);
+        return static_cast<unsigned>(std::count(lines.begin(), lines.end(), repeating));
+    };
     flow->payWithRequest(gemsRequest(), false);
     for (unsigned sent = 1; sent <= PurchaseFlowController::kMaxVerificationRepeats; ++sent) {
-        ASSERT_TRUE(loop.runUntil([&] { return verifications() == sent; })) << sent;
+        ASSERT_TRUE(loop.runUntil([&] { return repeatsPlanned() == sent; })) << sent;
+        EXPECT_EQ(verifications(), sent);
         loop.runUntilIdle();
         EXPECT_EQ(hostPays(), 0u) << "no outcome while repeats are left";
         loop.advance(PurchaseFlowController::kVerificationRetryDelay - 1ms);
@@ -131,6 +141,7 @@ TEST_F(PurchaseFlowTest, FailedVerificationsAreRepeatedThenLeftForLater) {
     EXPECT_EQ(ui.journal.back(), "host pay YES") << ::testing::PrintToString(ui.journal);
     EXPECT_EQ(deliveryCounts(), std::vector<int>{1});
     EXPECT_TRUE(store->paymentQueue().transactions().empty());
+    SDKLogger::shared().removeDestination(log);
 }
 
 TEST_F(PurchaseFlowTest, TheSameTransactionDeliveredTwiceIsVerifiedOnce) {
@@ -147,6 +158,48 @@ TEST_F(PurchaseFlowTest, TheSameTransactionDeliveredTwiceIsVerifiedOnce) {
     EXPECT_EQ(verifications(), 1u);
     EXPECT_EQ(deliveryCounts(), std::vector<int>{1});
     EXPECT_EQ(hostPays(), 1u) << ::testing::PrintToString(ui.journal);
+}
+
+TEST_F(PurchaseFlowTest, AChannelPlatformTakesOverTheChannelsOfItsPayType) {
+    const std::string marker = entryText(SDKConfig::shared().strings().payTypeChannelMarker);
+    const nlohmann::json channel{{"name", "Channel"}, {"type", "pay_" + marker}};
+    server.control("POST", "order-answer", {{"channels", nlohmann::json::array({channel})}});
+    struct Row {
+        const char* name;
+        bool mode;
+        bool channelPays;
+    };
+    for (const Row& row : {Row{"in the mode", true, true}, Row{"outside the mode", false, false}}) {
+        SCOPED_TRACE(row.name);
+        ServerStrings strings;
+        if (row.mode) {
+            strings.channelPlatformCode = "channel-7";
+        }
+        SDKConfig::shared().setServerStrings(strings);
+        ui.journal.clear();
+        flow->payWithRequest(gemsRequest(), false);
+        const auto channelPaid = [&] {
+            return std::any_of(ui.journal.begin(), ui.journal.end(), [](const std::string& line) {
+                return line.rfind("channel pay ", 0) == 0;
+            });
+        };
+        ASSERT_TRUE(loop.runUntil([&] { return channelPaid() || hostPays() > 0; }));
+        loop.runUntilIdle();
+        EXPECT_EQ(channelPaid(), row.channelPays) << ::testing::PrintToString(ui.journal);
+        if (row.channelPays) {
+            // The channel platform pays the server's order, which stays the current request.
+            ASSERT_TRUE(flow->currentRequest());
+            const std::string order = flow->currentRequest()->serverOrderNumber.value_or("?");
+            EXPECT_TRUE(
+                ui.contains("channel pay " + std::string(kProduct) + " " + order + " 6.00 USD"))
+                << ::testing::PrintToString(ui.journal);
+        }
+        // Outside the mode the channel's pay type is one the flow does not know.
+        EXPECT_EQ(hostPays(), row.channelPays ? 0u : 1u) << ::testing::PrintToString(ui.journal);
+    }
+    SDKConfig::shared().setServerStrings({});
+    EXPECT_TRUE(store->paymentQueue().transactions().empty());
+    EXPECT_EQ(verifications(), 0u);
 }
 
 TEST_F(PurchaseFlowTest, ABuyWithoutAUserIsRefusedAsAMissingValue) {

@@ -89,6 +89,7 @@ struct Outcomes : PurchaseFlowDelegate {
     void purchaseDidFail(const std::string&) override { ++failed; }
     void purchaseDidCancel() override { ++cancelled; }
     void openPayURL(const std::string&) override {}
+    bool channelPayIfNeeded(const PayRequest&, const std::string&) override { return false; }
     bool killAtVerdict = false;
     int succeeded = 0;
     int failed = 0;

@@ -414,6 +414,77 @@ TEST_F(PublisherServerTest, StoreReceiptsPayTheirOwnOrderOnce) {
         << "orders need a session";
 }
 
+TEST_F(PublisherServerTest, TheWebPayPageOfAnOrderPaysItOnceWithItsKeyOnly) {
+    const json store{{"name", "Store"}, {"type", text("payTypeAppStoreMarker")}};
+    const json web{{"name", "Web"}, {"type", "pay_" + text("payTypeWebMarker")}};
+    server_.control("POST", "order-answer", {{"channels", json::array({store, web})}});
+    const json buyer = call(path("guestLoginPath"), {{"device_id", "device-1"}});
+    auto create = [&](const std::string& description) {
+        const json answer = call(path("createOrderPath"),
+                                 {{"game_order_no", "G-1"},
+                                  {"product_id", "gems.100"},
+                                  {"price", "0.99"},
+                                  {"product_desc", description},
+                                  {"server_id", "s1"}},
+                                 session(buyer));
+        return answer[text("responseDataKey")];
+    };
+    const json order = create("100 <b>gems</b>");
+    const std::string number = order["order_no"];
+    const json& channels = order["channels"];
+    ASSERT_EQ(channels.size(), 2u) << order;
+    EXPECT_EQ(channels[0].value("pay_url", ""), "") << "a store channel names no page";
+    const std::string page = channels[1].value("pay_url", "");
+    const std::string prefix = server_.baseUrl() + "/web/pay.html?order=" + number + "&key=";
+    ASSERT_EQ(page.rfind(prefix, 0), 0u) << page;
+    const std::string key = page.substr(prefix.size());
+    ASSERT_FALSE(key.empty());
+
+    const HttpReply shown = LoopbackHttpClient::request("GET", page);
+    EXPECT_EQ(shown.status, 200);
+    EXPECT_NE(shown.body.find("Pay 0.99"), std::string::npos) << shown.body;
+    EXPECT_NE(shown.body.find("100 &lt;b&gt;gems&lt;/b&gt;"), std::string::npos) << shown.body;
+    EXPECT_EQ(shown.body.find("<b>gems"), std::string::npos) << "the game's text is escaped";
+
+    auto pay = [&](const std::string& orderNumber, const std::string& payKey) {
+        return LoopbackHttpClient::request("POST", server_.baseUrl() + "/web/pay.html",
+                                           "order=" + orderNumber + "&key=" + payKey,
+                                           {"Content-Type: application/x-www-form-urlencoded"});
+    };
+    auto orderStatus = [&](const std::string& orderNumber) {
+        return call(path("orderStatusPath"), {{text("idKey"), orderNumber}},
+                    session(buyer))[text("responseDataKey")][text("orderStatusKey")];
+    };
+    auto deliveries = [&](const std::string& orderNumber) {
+        const json all = server_.deliveries();
+        const std::string id = "web:" + orderNumber;
+        return all.contains(id) ? all[id]["count"].get<int>() : 0;
+    };
+    const std::string other = create("500 gems")["order_no"];
+    const std::string otherKey = create("1 gem")["channels"][1].value("pay_url", "");
+    struct Refused {
+        const char* name;
+        std::string order;
+        std::string key;
+    };
+    for (const Refused& r :
+         {Refused{"no key", number, ""}, Refused{"a wrong key", number, "00ff"},
+          Refused{"the key of another order", other, otherKey.substr(otherKey.find("key=") + 4)},
+          Refused{"no such order", "PO-none", key}}) {
+        EXPECT_EQ(pay(r.order, r.key).status, 404) << r.name;
+    }
+    EXPECT_EQ(orderStatus(number), 0);
+    EXPECT_EQ(orderStatus(other), 0);
+
+    const HttpReply paid = pay(number, key);
+    EXPECT_EQ(paid.status, 200);
+    EXPECT_NE(paid.body.find("is paid"), std::string::npos) << paid.body;
+    EXPECT_EQ(orderStatus(number), 1);
+    EXPECT_EQ(pay(number, key).status, 200) << "paying again shows the paid order";
+    EXPECT_EQ(deliveries(number), 1) << "and delivers nothing again";
+    EXPECT_EQ(deliveries(other), 0);
+}
+
 TEST_F(PublisherServerTest, StopsOnSigtermAndKeepsItsStateAndSalt) {
     const json guest = call(path("guestLoginPath"), {{"device_id", "device-1"}});
     const int exitStatus = server_.stop();
