@@ -95,7 +95,7 @@ std::filesystem::path FileLogDestination::currentFile() const {
 bool FileLogDestination::appendStoredLine(std::string_view line, std::string& out) {
     if (!scramblesLines()) {
         out += line;
-    } else if (!scrambler_.appendScrambled(line, out)) {
+    } else if (!LineScrambler::appendScrambled(line, out)) {
         return false;
     }
     out += '\n';

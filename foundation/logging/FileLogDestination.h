@@ -101,7 +101,6 @@ class FileLogDestination final : public LogDestination {
     std::atomic<bool> scramblesLines_{false};
     std::atomic<bool> synchronizesWrites_{false};
 
-    LineScrambler scrambler_;
     std::mutex writerMutex_;  // appendLine may be called beside the queue
     LogFileWriter writer_;
     // Queue only: the bytes gathered for one file.
