@@ -176,6 +176,26 @@ TEST_F(FileLogDestinationTest, EveryLineHasAKeyOfItsOwnInParentAndForkedChild) {
     EXPECT_EQ(texts.size(), stored.size()) << "equal lines must not be stored alike";
 }
 
+TEST_F(FileLogDestinationTest, ALineHoldsNothingOfTheLongerLineBeforeIt) {
+    auto destination = makeDestination();
+    sdk::SDKLogger::shared().addDestination(destination);
+    const std::string longMessage = "long " + std::string(3000, 'L');
+    for (const std::string& message :
+         {longMessage, std::string("short"), longMessage, std::string("x")}) {
+        sdk::SDKLogger::logMessage(sdk::LogLevels::kInfo, "File.cpp", "f()", 1, nullptr, message);
+    }
+    destination->drain();
+    const auto lines = splitLines(destination->readFile(destination->currentFile()));
+    ASSERT_EQ(lines.size(), 4u);
+    for (const std::size_t shortOne : {1u, 3u}) {
+        EXPECT_EQ(lines[shortOne].find('L'), std::string::npos) << lines[shortOne];
+        EXPECT_LT(lines[shortOne].size(), 100u) << lines[shortOne];
+    }
+    EXPECT_TRUE(lines[1].ends_with("[f():1] short")) << lines[1];
+    EXPECT_TRUE(lines[2].ends_with(longMessage));
+    EXPECT_EQ(lines[2].size(), lines[0].size());
+}
+
 TEST_F(FileLogDestinationTest, LinesFromManyThreadsAllDecodeInEachThreadsOrder) {
     auto destination = makeDestination();
     sdk::SDKLogger::shared().addDestination(destination);
