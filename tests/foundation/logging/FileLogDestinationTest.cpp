@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <set>
 #include <thread>
@@ -122,14 +124,17 @@ TEST_F(FileLogDestinationTest, LinesReachTheFileInCallOrder) {
     }
 }
 
+using Key = std::array<std::uint8_t, sdk::KeyPrefixedXor::kKeyLength>;
+
 // The key in front of each stored line.
-std::vector<std::uint8_t> keyOf(const std::string& stored) {
+Key keyOf(const std::string& stored) {
+    Key key{};
     const auto bytes = sdk::Base64::decoded(stored);
-    EXPECT_TRUE(bytes && bytes->size() > sdk::KeyPrefixedXor::kKeyLength) << stored;
-    if (!bytes) {
-        return {};
+    EXPECT_TRUE(bytes && bytes->size() > key.size()) << stored;
+    if (bytes && bytes->size() > key.size()) {
+        std::copy_n(bytes->begin(), key.size(), key.begin());
     }
-    return {bytes->begin(), bytes->begin() + sdk::KeyPrefixedXor::kKeyLength};
+    return key;
 }
 
 TEST_F(FileLogDestinationTest, EveryLineHasAKeyOfItsOwnInParentAndForkedChild) {
@@ -163,7 +168,7 @@ TEST_F(FileLogDestinationTest, EveryLineHasAKeyOfItsOwnInParentAndForkedChild) {
 
     const auto stored = splitLines(contents(file));
     ASSERT_EQ(stored.size(), 501u);
-    std::set<std::vector<std::uint8_t>> keys;
+    std::set<Key> keys;
     std::set<std::string> texts;
     for (const auto& line : stored) {
         keys.insert(keyOf(line));
