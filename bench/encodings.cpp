@@ -95,6 +95,18 @@ void BM_XorEncode(benchmark::State& state) {
     setThroughput(state, input.size());
 }
 
+// The same into a buffer the caller keeps, as memcpy writes into one: the key draw and the
+// masking without the allocation.
+void BM_XorEncodeInto(benchmark::State& state) {
+    const Bytes input = sampleBody(static_cast<std::size_t>(state.range(0)));
+    Bytes output(sdk::KeyPrefixedXor::kKeyLength + input.size());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sdk::KeyPrefixedXor::encodeInto(input, output));
+        benchmark::ClobberMemory();
+    }
+    setThroughput(state, input.size());
+}
+
 // The fresh key every encoding draws; at small sizes it dominates the encoding's cost.
 void BM_SecureRandomKey(benchmark::State& state) {
     std::uint8_t key[sdk::KeyPrefixedXor::kKeyLength];
@@ -156,6 +168,7 @@ BENCHMARK(BM_Md5)->Apply(bufferSizes);
 BENCHMARK(BM_Gzip)->Apply(bufferSizes);
 BENCHMARK(BM_Gunzip)->Apply(bufferSizes);
 BENCHMARK(BM_XorEncode)->Apply(bufferSizes);
+BENCHMARK(BM_XorEncodeInto)->Apply(bufferSizes);
 BENCHMARK(BM_SecureRandomKey);
 BENCHMARK(BM_XorDecode)->Apply(bufferSizes);
 BENCHMARK(BM_Base64Encode)->Apply(bufferSizes);

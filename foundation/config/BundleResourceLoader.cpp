@@ -7,8 +7,8 @@
 #include "foundation/config/SDKConfig.h"
 #include "foundation/encoding/KeyPrefixedXor.h"
 #include "platform/device/Locale.h"
-#include "platform/runtime/AtomicFile.h"
 #include "platform/runtime/Bundle.h"
+#include "platform/runtime/MappedFile.h"
 
 namespace sdk {
 
@@ -79,30 +79,30 @@ std::optional<nlohmann::json> BundleResourceLoader::jsonAtPath(const fs::path& p
 
 std::optional<nlohmann::json> BundleResourceLoader::readJson(const fs::path& path,
                                                              std::string& problem) {
-    std::optional<std::string> bytes = platform::AtomicFile::read(path);
-    if (!bytes) {
+    // Mapped rather than read: the heap then holds only what the parse builds.
+    std::optional<platform::MappedFile> file = platform::MappedFile::open(path);
+    if (!file) {
         std::error_code error;
         problem = fs::exists(path, error) ? "the file cannot be read" : "the file is missing";
         return std::nullopt;
     }
+    const std::span<std::uint8_t> bytes = file->bytes();
     // Parsed from character ranges: the fastest input nlohmann-json has.
-    const auto parse = [](const char* begin, std::size_t size) {
-        return nlohmann::json::parse(begin, begin + size, nullptr, false);
+    const auto parse = [](std::span<const std::uint8_t> text) {
+        const auto* begin = reinterpret_cast<const char*>(text.data());
+        return nlohmann::json::parse(begin, begin + text.size(), nullptr, false);
     };
-    nlohmann::json plain = parse(bytes->data(), bytes->size());
+    nlohmann::json plain = parse(bytes);
     if (!plain.is_discarded() && !plain.is_null()) {
         return plain;
     }
     // Not plain JSON, so the bytes are unmasked where they lie: no second copy of the file.
-    const auto decoded = KeyPrefixedXor::decodedInPlace(
-        {reinterpret_cast<std::uint8_t*>(bytes->data()), bytes->size()});
-    nlohmann::json unscrambled =
-        parse(reinterpret_cast<const char*>(decoded.data()), decoded.size());
+    nlohmann::json unscrambled = parse(KeyPrefixedXor::decodedInPlace(bytes));
     if (!unscrambled.is_discarded() && !unscrambled.is_null()) {
         return unscrambled;
     }
-    problem = "the " + std::to_string(bytes->size()) +
-              " bytes are neither JSON nor key-prefixed XOR JSON";
+    problem =
+        "the " + std::to_string(bytes.size()) + " bytes are neither JSON nor key-prefixed XOR JSON";
     return std::nullopt;
 }
 

@@ -459,6 +459,12 @@ ConfigFormat::Compiled& ConfigFormat::Compiled::operator=(Compiled&&) noexcept =
 std::string ConfigFormat::Compiled::format(std::span<const FormatArgument> arguments) const {
     std::string out;
     out.reserve(pattern_.size() + 16 * arguments.size());
+    appendFormatted(out, arguments);
+    return out;
+}
+
+void ConfigFormat::Compiled::appendFormatted(std::string& out,
+                                             std::span<const FormatArgument> arguments) const {
     for (const Segment& segment : segments_) {
         const std::string_view text(pattern_.data() + segment.offset, segment.length);
         if (segment.placeholder) {
@@ -467,7 +473,6 @@ std::string ConfigFormat::Compiled::format(std::span<const FormatArgument> argum
             out += text;
         }
     }
-    return out;
 }
 
 std::optional<std::string> ConfigFormat::mismatch(std::string_view pattern,

@@ -40,6 +40,8 @@ class ConfigFormat {
         std::string format(std::initializer_list<FormatArgument> arguments = {}) const {
             return format(std::span<const FormatArgument>(arguments.begin(), arguments.size()));
         }
+        // The same appended to `out`, for a caller that keeps one buffer for many lines.
+        void appendFormatted(std::string& out, std::span<const FormatArgument> arguments) const;
 
       private:
         struct Segment;

@@ -42,6 +42,17 @@ void Base64::appendEncoded(std::string& text, std::span<const std::uint8_t> byte
     text.resize(start + (bytes.size() + 2) / 3 * 4);
     char* out = text.data() + start;
     std::size_t i = 0;
+    // Six bytes at a time from one 8-byte load, while two bytes past them remain to be read.
+    for (; i + 8 <= bytes.size(); i += 6) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        word = __builtin_bswap64(word);  // the first byte in the highest bits
+        std::memcpy(out, kCharacterPairs[word >> 52].data(), 2);
+        std::memcpy(out + 2, kCharacterPairs[word >> 40 & 0xFFF].data(), 2);
+        std::memcpy(out + 4, kCharacterPairs[word >> 28 & 0xFFF].data(), 2);
+        std::memcpy(out + 6, kCharacterPairs[word >> 16 & 0xFFF].data(), 2);
+        out += 8;
+    }
     for (; i + 3 <= bytes.size(); i += 3) {
         const std::uint32_t group = bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2];
         std::memcpy(out, kCharacterPairs[group >> 12].data(), 2);

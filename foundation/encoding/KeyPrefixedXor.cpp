@@ -8,20 +8,27 @@
 namespace sdk {
 namespace {
 
-// out[i] = in[i] ^ key[i mod 16]. Whole 16-byte blocks go through two 64-bit words (the compiler
-// turns this into vector instructions); the tail goes byte by byte. `in` and `out` may be the
-// same bytes.
-void xorWithKey(const std::uint8_t* key, const std::uint8_t* in, std::uint8_t* out,
-                std::size_t length) {
-    std::uint64_t keyWords[2];
-    std::memcpy(keyWords, key, sizeof keyWords);
+// 32 bytes: two copies of the key side by side. The compiler lowers operations on it to the
+// widest vector instructions the clone below is built for.
+using Block = std::uint8_t __attribute__((vector_size(32)));
+
+// out[i] = in[i] ^ key[i mod 16]. Whole 32-byte blocks go through vector registers, the tail
+// byte by byte. `in` and `out` may be the same bytes. Built once for AVX2 and once for any
+// x86-64; the loader picks the one the processor runs.
+__attribute__((target_clones("avx2", "default"))) void xorWithKey(const std::uint8_t* key,
+                                                                  const std::uint8_t* in,
+                                                                  std::uint8_t* out,
+                                                                  std::size_t length) {
+    Block keys;
+    std::memcpy(&keys, key, KeyPrefixedXor::kKeyLength);
+    std::memcpy(reinterpret_cast<std::uint8_t*>(&keys) + KeyPrefixedXor::kKeyLength, key,
+                KeyPrefixedXor::kKeyLength);
     std::size_t i = 0;
-    for (; i + KeyPrefixedXor::kKeyLength <= length; i += KeyPrefixedXor::kKeyLength) {
-        std::uint64_t block[2];
-        std::memcpy(block, in + i, sizeof block);
-        block[0] ^= keyWords[0];
-        block[1] ^= keyWords[1];
-        std::memcpy(out + i, block, sizeof block);
+    for (; i + sizeof(Block) <= length; i += sizeof(Block)) {
+        Block block;
+        std::memcpy(&block, in + i, sizeof block);
+        block ^= keys;
+        std::memcpy(out + i, &block, sizeof block);
     }
     for (; i < length; ++i) {
         out[i] = in[i] ^ key[i % KeyPrefixedXor::kKeyLength];
@@ -36,18 +43,18 @@ std::optional<std::vector<std::uint8_t>> KeyPrefixedXor::encoded(
         return std::vector<std::uint8_t>{};
     }
     std::vector<std::uint8_t> out(kKeyLength + bytes.size());
-    if (!platform::fillSecureRandom(out.data(), kKeyLength)) {
+    if (!encodeInto(bytes, out)) {
         return std::nullopt;
     }
-    xorWithKey(out.data(), bytes.data(), out.data() + kKeyLength, bytes.size());
     return out;
 }
 
-void KeyPrefixedXor::encodeWithKey(std::span<const std::uint8_t> bytes,
-                                   std::span<const std::uint8_t, kKeyLength> key,
-                                   std::span<std::uint8_t> out) {
-    std::copy(key.begin(), key.end(), out.begin());
-    xorWithKey(key.data(), bytes.data(), out.data() + kKeyLength, bytes.size());
+bool KeyPrefixedXor::encodeInto(std::span<const std::uint8_t> bytes, std::span<std::uint8_t> out) {
+    if (!platform::fillSecureRandom(out.data(), kKeyLength)) {
+        return false;
+    }
+    xorWithKey(out.data(), bytes.data(), out.data() + kKeyLength, bytes.size());
+    return true;
 }
 
 std::vector<std::uint8_t> KeyPrefixedXor::decoded(std::span<const std::uint8_t> bytes) {

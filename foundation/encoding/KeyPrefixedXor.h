@@ -17,11 +17,9 @@ class KeyPrefixedXor {
 
     // Empty input gives empty output; nothing when the secure random source fails.
     static std::optional<std::vector<std::uint8_t>> encoded(std::span<const std::uint8_t> bytes);
-    // The same form with the key given, for callers that draw keys from the random source in
-    // blocks, written to `out`, which holds kKeyLength + bytes.size() bytes.
-    static void encodeWithKey(std::span<const std::uint8_t> bytes,
-                              std::span<const std::uint8_t, kKeyLength> key,
-                              std::span<std::uint8_t> out);
+    // The same into `out`, which holds kKeyLength + bytes.size() bytes, for callers that keep
+    // their own buffer; false when the secure random source fails.
+    static bool encodeInto(std::span<const std::uint8_t> bytes, std::span<std::uint8_t> out);
     // Input of kKeyLength bytes or fewer gives an empty buffer.
     static std::vector<std::uint8_t> decoded(std::span<const std::uint8_t> bytes);
     // The same without a copy: unmasks the data where it lies, after the key, and answers it.

@@ -49,8 +49,19 @@ FileLogDestination::FileLogDestination(ConstructionKey key, std::filesystem::pat
 
 std::string FileLogDestination::send(const LogRecord& record) {
     std::string text = line(record);
+    store(record, text);
+    return text;
+}
+
+void FileLogDestination::deliver(const LogRecord& record) {
+    line_.clear();
+    LogDestination::appendLine(record, line_);
+    store(record, line_);
+}
+
+void FileLogDestination::store(const LogRecord& record, std::string_view text) {
     if (text.empty()) {
-        return text;
+        return;
     }
     // The day's name is made again once a second at most.
     const auto second = std::chrono::floor<std::chrono::seconds>(record.time);
@@ -63,12 +74,11 @@ std::string FileLogDestination::send(const LogRecord& record) {
         gatheredSecond_ = second;
     }
     if (!appendStoredLine(text, gathered_)) {
-        return text;  // no random bytes for the key: the line is lost, the app goes on
+        return;  // no random bytes for the key: the line is lost, the app goes on
     }
     if (gathered_.size() >= kGatherLimit) {
         writeGathered();
     }
-    return text;
 }
 
 void FileLogDestination::queueBecameIdle() {
@@ -95,7 +105,7 @@ std::filesystem::path FileLogDestination::currentFile() const {
 bool FileLogDestination::appendStoredLine(std::string_view line, std::string& out) {
     if (!scramblesLines()) {
         out += line;
-    } else if (!scrambler_.appendScrambled(line, out)) {
+    } else if (!LineScrambler::appendScrambled(line, out)) {
         return false;
     }
     out += '\n';

@@ -85,9 +85,12 @@ class FileLogDestination final : public LogDestination {
     static std::optional<TimePoint> creationDate(const std::filesystem::path& file);
 
   protected:
+    void deliver(const LogRecord& record) override;
     void queueBecameIdle() override;
 
   private:
+    // Gathers the line for the day file of its time.
+    void store(const LogRecord& record, std::string_view line);
     // Appends the line as the file stores it, with its line feed; false when it cannot be
     // encoded.
     bool appendStoredLine(std::string_view line, std::string& out);
@@ -101,9 +104,10 @@ class FileLogDestination final : public LogDestination {
     std::atomic<bool> scramblesLines_{false};
     std::atomic<bool> synchronizesWrites_{false};
 
-    LineScrambler scrambler_;
     std::mutex writerMutex_;  // appendLine may be called beside the queue
     LogFileWriter writer_;
+    // Queue only: the line being built, kept so that its capacity serves the next one.
+    std::string line_;
     // Queue only: the bytes gathered for one file.
     std::string gathered_;
     std::filesystem::path gatheredFile_;

@@ -1,12 +1,12 @@
 #include "foundation/logging/LineScrambler.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <vector>
 
 #include "foundation/encoding/Base64.h"
 #include "foundation/encoding/Utf8.h"
-#include "platform/runtime/SecureRandom.h"
 
 namespace sdk {
 
@@ -22,20 +22,6 @@ bool LineScrambler::appendScrambled(std::string_view line, std::string& out) {
     if (line.empty()) {
         return false;
     }
-    std::array<std::uint8_t, KeyPrefixedXor::kKeyLength> key;
-    {
-        std::lock_guard lock(mutex_);
-        if (used_ == keys_.size()) {
-            if (!platform::fillSecureRandom(keys_.data(), keys_.size())) {
-                return false;
-            }
-            used_ = 0;
-        }
-        const auto start = keys_.begin() + static_cast<std::ptrdiff_t>(used_);
-        std::copy(start, start + KeyPrefixedXor::kKeyLength, key.begin());
-        std::fill(start, start + KeyPrefixedXor::kKeyLength, std::uint8_t{0});  // used up
-        used_ += KeyPrefixedXor::kKeyLength;
-    }
     // Most lines are masked on the stack; a long one takes a buffer of its own.
     const std::size_t size = KeyPrefixedXor::kKeyLength + line.size();
     std::array<std::uint8_t, 1024> small;
@@ -45,8 +31,10 @@ bool LineScrambler::appendScrambled(std::string_view line, std::string& out) {
     }
     const std::span<std::uint8_t> masked =
         size > small.size() ? std::span<std::uint8_t>(large) : std::span(small).first(size);
-    KeyPrefixedXor::encodeWithKey(
-        std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()), key, masked);
+    if (!KeyPrefixedXor::encodeInto(
+            std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()), masked)) {
+        return false;
+    }
     Base64::appendEncoded(out, masked);
     return true;
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,15 +11,12 @@ namespace sdk {
 
 // The stored form of a scrambled log line: the line's UTF-8 bytes under the key-prefixed XOR
 // form (a fresh random key in front), as Base64 text without line breaks.
-//
-// Keys come from the secure random source a block at a time, since asking it for each line's
-// 16 bytes would cost more than all the rest of writing the line. Every key is used once.
 class LineScrambler {
   public:
     // Nothing for an empty line or when the random source fails. Any thread.
-    std::optional<std::string> scrambled(std::string_view line);
+    static std::optional<std::string> scrambled(std::string_view line);
     // The same appended to `out`; false, with `out` untouched, when there is nothing.
-    bool appendScrambled(std::string_view line, std::string& out);
+    static bool appendScrambled(std::string_view line, std::string& out);
     // Nothing unless the text is Base64 of a key and at least one masked byte that unmask to
     // valid UTF-8.
     static std::optional<std::string> unscrambled(std::string_view stored);
@@ -36,13 +31,6 @@ class LineScrambler {
         bool unfinished = false;
     };
     static UnscrambledText unscrambledText(std::string_view stored);
-
-  private:
-    static constexpr std::size_t kKeysPerBlock = 256;
-
-    std::mutex mutex_;
-    std::array<std::uint8_t, KeyPrefixedXor::kKeyLength * kKeysPerBlock> keys_{};
-    std::size_t used_ = keys_.size();
 };
 
 }  // namespace sdk

@@ -50,7 +50,7 @@ void LogDestination::sendPending() {
             batch.swap(pending_);
         }
         for (const auto& record : batch) {
-            send(*record);
+            deliver(*record);
         }
     }
     queueBecameIdle();
@@ -79,12 +79,18 @@ const std::string& LogDestination::timeStamp(const LogRecord& record) const {
 }
 
 std::string LogDestination::line(const LogRecord& record) const {
+    std::string out;
+    appendLine(record, out);
+    return out;
+}
+
+void LogDestination::appendLine(const LogRecord& record, std::string& out) const {
     // The texts outlive the call, so the arguments only refer to them.
-    return lineFormat_.format({FormatArgument::borrowing(markerForLevel(record.level)),
-                               FormatArgument::borrowing(timeStamp(record)),
-                               SDKLogger::shortFunctionName(record.function),
-                               std::to_string(record.line),
-                               FormatArgument::borrowing(record.message())});
+    const FormatArgument arguments[] = {
+        FormatArgument::borrowing(markerForLevel(record.level)),
+        FormatArgument::borrowing(timeStamp(record)), SDKLogger::shortFunctionName(record.function),
+        std::to_string(record.line), FormatArgument::borrowing(record.message())};
+    lineFormat_.appendFormatted(out, arguments);
 }
 
 }  // namespace sdk

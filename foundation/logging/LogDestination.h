@@ -76,6 +76,11 @@ class LogDestination {
   protected:
     // The line format filled with marker, time stamp, function, line number and message.
     std::string line(const LogRecord& record) const;
+    // The same appended to `out`.
+    void appendLine(const LogRecord& record, std::string& out) const;
+    // On the queue, for each record taken. The base form is send(); a destination that keeps
+    // its own buffer for lines overrides it to build each line there without answering it.
+    virtual void deliver(const LogRecord& record) { send(record); }
     const std::string& timeStamp(const LogRecord& record) const;
     // On the queue, when no line is left waiting.
     virtual void queueBecameIdle() {}

@@ -7,8 +7,11 @@ namespace sdk {
 LogRecord::LogRecord(LogLevel level, std::string message)
     : level(level), message_(std::move(message)) {}
 
-LogRecord::LogRecord(LogLevel level, std::string format, std::vector<FormatArgument> arguments)
-    : level(level), format_(std::move(format)), arguments_(std::move(arguments)), built_(false) {}
+LogRecord::LogRecord(LogLevel level, std::string_view format, std::size_t argumentCount)
+    : level(level), built_(false) {
+    format_.assign(format);
+    arguments_.reserve(argumentCount);
+}
 
 const std::string& LogRecord::message() const {
     std::lock_guard lock(building_);

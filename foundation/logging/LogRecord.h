@@ -1,8 +1,13 @@
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <cstddef>
+#include <memory_resource>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,8 +24,13 @@ class LogRecord {
   public:
     // A message already built.
     LogRecord(LogLevel level, std::string message);
-    // A message to build from the format and its arguments.
-    LogRecord(LogLevel level, std::string format, std::vector<FormatArgument> arguments);
+    // A message to build from the format and the arguments added next (`argumentCount` of them,
+    // so that their room is taken at once).
+    LogRecord(LogLevel level, std::string_view format, std::size_t argumentCount);
+    template <class Argument>
+    void addArgument(Argument&& argument) {
+        arguments_.emplace_back(std::forward<Argument>(argument));
+    }
     LogRecord(const LogRecord&) = delete;
     LogRecord& operator=(const LogRecord&) = delete;
 
@@ -37,8 +47,14 @@ class LogRecord {
     std::chrono::system_clock::time_point time;
 
   private:
-    std::string format_;
-    std::vector<FormatArgument> arguments_;
+    // The format and the arguments live in the record's own memory while they fit, so that a
+    // record costs one allocation rather than three, and the destination's thread that lets go
+    // of it frees one block.
+    std::array<std::byte, 320> storage_;
+    std::pmr::monotonic_buffer_resource memory_{storage_.data(), storage_.size()};
+    std::pmr::string format_{std::pmr::polymorphic_allocator<char>(&memory_)};
+    std::pmr::vector<FormatArgument> arguments_{
+        std::pmr::polymorphic_allocator<FormatArgument>(&memory_)};
     // A plain lock rather than a once-flag: the once-flag wakes waiters through the kernel on
     // every record, which costs more than building the message.
     mutable std::mutex building_;

@@ -53,12 +53,9 @@ class SDKLogger {
         if (!destinations) {
             return;
         }
-        std::vector<FormatArgument> gathered;
-        gathered.reserve(sizeof...(Arguments));
-        (gathered.emplace_back(std::forward<Arguments>(arguments)), ...);
-        dispatch(*destinations,
-                 std::make_shared<LogRecord>(level, std::string(*format.text), std::move(gathered)),
-                 file, function, line, context);
+        auto record = std::make_shared<LogRecord>(level, *format.text, sizeof...(Arguments));
+        (record->addArgument(std::forward<Arguments>(arguments)), ...);
+        dispatch(*destinations, std::move(record), file, function, line, context);
     }
     // The same with the message already built.
     static void logMessage(LogLevel level, const char* file, const char* function, unsigned line,

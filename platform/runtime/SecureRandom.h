@@ -7,8 +7,14 @@
 
 namespace platform {
 
-// Bytes from the system's cryptographically secure random source.
+// Bytes from a cryptographically secure generator: OpenSSL's DRBG, seeded by the system.
 // Answers nothing when the source fails; callers must not fall back to a weak one.
+//
+// Small draws (keys, ids, nonces) come from a per-thread block the generator fills 16 KiB at a
+// time, since each call into the generator costs about a microsecond whatever its size. Every
+// byte is handed out once and wiped from the block as it goes. A process forked from this one
+// throws the blocks it inherited away before its first draw, so parent and child never share a
+// byte. Any thread.
 std::optional<std::vector<std::uint8_t>> secureRandomBytes(std::size_t count);
 // Fills the buffer; answers false when the source fails.
 bool fillSecureRandom(std::uint8_t* buffer, std::size_t count);

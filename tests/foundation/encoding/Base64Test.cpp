@@ -1,6 +1,9 @@
 #include "foundation/encoding/Base64.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <random>
 
 #include <optional>
 #include <string>
@@ -27,6 +30,26 @@ TEST(Base64Test, Rfc4648VectorsBothWays) {
     for (const auto& [plain, encoded] : cases) {
         EXPECT_EQ(sdk::Base64::encoded(bytesOf(plain)), encoded) << plain;
         EXPECT_EQ(sdk::Base64::decoded(encoded), bytesOf(plain)) << encoded;
+    }
+}
+
+TEST(Base64Test, EncodesAsOpenSslDoesAtEveryLengthAndOffset) {
+    std::mt19937 random(7);
+    Bytes input(300);
+    for (auto& byte : input) {
+        byte = static_cast<std::uint8_t>(random());
+    }
+    for (std::size_t offset = 0; offset < 8; ++offset) {
+        for (std::size_t length = 0; length + offset <= input.size(); ++length) {
+            const std::span<const std::uint8_t> piece(input.data() + offset, length);
+            std::string expected(4 * ((length + 2) / 3) + 1, '\0');
+            expected.resize(static_cast<std::size_t>(
+                EVP_EncodeBlock(reinterpret_cast<unsigned char*>(expected.data()), piece.data(),
+                                static_cast<int>(length))));
+            std::string appended = "kept:";
+            sdk::Base64::appendEncoded(appended, piece);
+            ASSERT_EQ(appended, "kept:" + expected) << "offset " << offset << " length " << length;
+        }
     }
 }
 

@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <set>
+#include <thread>
+
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -112,6 +121,123 @@ TEST_F(FileLogDestinationTest, LinesReachTheFileInCallOrder) {
     for (int i = 0; i < kCount; ++i) {
         ASSERT_NE(lines[static_cast<std::size_t>(i)].find("line " + std::to_string(i) + " of"),
                   std::string::npos);
+    }
+}
+
+using Key = std::array<std::uint8_t, sdk::KeyPrefixedXor::kKeyLength>;
+
+// The key in front of each stored line.
+Key keyOf(const std::string& stored) {
+    Key key{};
+    const auto bytes = sdk::Base64::decoded(stored);
+    EXPECT_TRUE(bytes && bytes->size() > key.size()) << stored;
+    if (bytes && bytes->size() > key.size()) {
+        std::copy_n(bytes->begin(), key.size(), key.begin());
+    }
+    return key;
+}
+
+TEST_F(FileLogDestinationTest, EveryLineHasAKeyOfItsOwnInParentAndForkedChild) {
+    auto destination = makeDestination();
+    sdk::SDKLogger::shared().addDestination(destination);
+    const std::string sameText = "the same text on every line";
+    for (int i = 0; i < 300; ++i) {
+        sdk::SDKLogger::logMessage(sdk::LogLevels::kInfo, "File.cpp", "f()", 1, nullptr, sameText);
+    }
+    destination->drain();
+    const fs::path file = destination->currentFile();
+    ASSERT_TRUE(destination->appendLine(sameText, file));  // this thread draws a key too
+
+    // A child forked now scrambles lines of its own into the same file, as a crashed-and-
+    // restarted writer would; the parent goes on after it.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::ofstream out(file, std::ios::app | std::ios::binary);
+        for (int i = 0; i < 100; ++i) {
+            out << *sdk::LineScrambler::scrambled(sameText) << '\n';
+        }
+        out.flush();
+        ::_exit(out ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_TRUE(destination->appendLine(sameText, file));
+    }
+
+    const auto stored = splitLines(contents(file));
+    ASSERT_EQ(stored.size(), 501u);
+    std::set<Key> keys;
+    std::set<std::string> texts;
+    for (const auto& line : stored) {
+        keys.insert(keyOf(line));
+        texts.insert(line);
+        const auto plain = sdk::LineScrambler::unscrambled(line);
+        ASSERT_TRUE(plain) << line;
+        EXPECT_TRUE(plain->ends_with(sameText)) << *plain;
+    }
+    EXPECT_EQ(keys.size(), stored.size());
+    EXPECT_EQ(texts.size(), stored.size()) << "equal lines must not be stored alike";
+}
+
+TEST_F(FileLogDestinationTest, ALineHoldsNothingOfTheLongerLineBeforeIt) {
+    auto destination = makeDestination();
+    sdk::SDKLogger::shared().addDestination(destination);
+    const std::string longMessage = "long " + std::string(3000, 'L');
+    for (const std::string& message :
+         {longMessage, std::string("short"), longMessage, std::string("x")}) {
+        sdk::SDKLogger::logMessage(sdk::LogLevels::kInfo, "File.cpp", "f()", 1, nullptr, message);
+    }
+    destination->drain();
+    const auto lines = splitLines(destination->readFile(destination->currentFile()));
+    ASSERT_EQ(lines.size(), 4u);
+    for (const std::size_t shortOne : {1u, 3u}) {
+        EXPECT_EQ(lines[shortOne].find('L'), std::string::npos) << lines[shortOne];
+        EXPECT_LT(lines[shortOne].size(), 100u) << lines[shortOne];
+    }
+    EXPECT_TRUE(lines[1].ends_with("[f():1] short")) << lines[1];
+    EXPECT_TRUE(lines[2].ends_with(longMessage));
+    EXPECT_EQ(lines[2].size(), lines[0].size());
+}
+
+TEST_F(FileLogDestinationTest, LinesFromManyThreadsAllDecodeInEachThreadsOrder) {
+    auto destination = makeDestination();
+    sdk::SDKLogger::shared().addDestination(destination);
+    constexpr int kThreads = 8;
+    constexpr int kLinesEach = 1500;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < kLinesEach; ++i) {
+                // Lengths vary a lot, so a long line's bytes would show in a short one after it
+                // if a buffer were reused without being cut back.
+                const std::string padding(static_cast<std::size_t>((i * 37) % 1500), 'x');
+                SDK_LOG(sdk::LogLevels::kInfo, "thread %d line %d end%@", t, i, padding);
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    destination->drain();
+
+    const auto stored = splitLines(contents(destination->currentFile()));
+    ASSERT_EQ(stored.size(), static_cast<std::size_t>(kThreads * kLinesEach));
+    std::vector<int> next(kThreads, 0);
+    for (const auto& line : stored) {
+        const auto plain = sdk::LineScrambler::unscrambled(line);
+        ASSERT_TRUE(plain) << line;
+        const auto at = plain->find("thread ");
+        ASSERT_NE(at, std::string::npos) << *plain;
+        int t = -1;
+        int i = -1;
+        ASSERT_EQ(std::sscanf(plain->c_str() + at, "thread %d line %d", &t, &i), 2) << *plain;
+        ASSERT_TRUE(t >= 0 && t < kThreads) << *plain;
+        EXPECT_EQ(i, next[static_cast<std::size_t>(t)]++) << "thread " << t << " out of order";
+        const std::string expectedEnd =
+            " end" + std::string(static_cast<std::size_t>((i * 37) % 1500), 'x');
+        EXPECT_TRUE(plain->ends_with(expectedEnd)) << *plain;
     }
 }
 

@@ -121,6 +121,28 @@ TEST_F(SDKLoggerTest, LineCarriesMarkerTimeFunctionLineAndMessage) {
     EXPECT_EQ(destination->markerForLevel(99), "");
 }
 
+TEST_F(SDKLoggerTest, MessagesOfEverySizeAreBuiltWhole) {
+    auto destination = sdk::LogDestination::make<RecordingDestination>();
+    destination->setMinimumLevel(0);
+    logger().addDestination(destination);
+    // Small ones, and ones whose format and arguments outgrow what a record holds in itself.
+    const std::string longFormat = std::string(500, 'f') + " %@";
+    const std::string longText(2000, 't');
+    sdk::SDKLogger::log(kInfo, "F.cpp", "f", 1, nullptr, "none");
+    sdk::SDKLogger::log(kInfo, "F.cpp", "f", 1, nullptr, longFormat, "end");
+    sdk::SDKLogger::log(kInfo, "F.cpp", "f", 1, nullptr, "%@|%@|%@|%@|%@|%@|%@|%@|%@|%@|%@|%@", 1,
+                        "two", 3.5, true, longText, std::string("six"), -7, 8u, "nine", 10, "11",
+                        "12");
+    sdk::SDKLogger::log(kInfo, "F.cpp", "f", 1, nullptr, "after %@", "all");
+
+    const auto records = destination->records();
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].message, "none");
+    EXPECT_EQ(records[1].message, std::string(500, 'f') + " end");
+    EXPECT_EQ(records[2].message, "1|two|3.5|1|" + longText + "|six|-7|8|nine|10|11|12");
+    EXPECT_EQ(records[3].message, "after all");
+}
+
 TEST_F(SDKLoggerTest, ShortFunctionNames) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"run", "run()"},
