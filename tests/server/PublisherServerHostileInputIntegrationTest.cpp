@@ -181,7 +181,15 @@ TEST_F(HostileInputTest, AHeaderLineThatNeverEndsIsCutOff) {
     for (int i = 0; i < 256 && connection.send(piece, 2s); ++i) {
     }
     EXPECT_TRUE(connection.closedWithin(10s));
-    EXPECT_NE(server_.log().find("KiB for one request"), std::string::npos);
+    // The guard drops the connection first and logs why after, so the line may trail the close.
+    bool logged = false;
+    for (int i = 0; i < 50 && !logged; ++i) {
+        logged = server_.log().find("KiB for one request") != std::string::npos;
+        if (!logged) {
+            std::this_thread::sleep_for(100ms);
+        }
+    }
+    EXPECT_TRUE(logged) << server_.log();
     expectServing("a header line of megabytes");
 }
 
