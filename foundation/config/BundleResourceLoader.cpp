@@ -8,6 +8,7 @@
 #include "foundation/encoding/KeyPrefixedXor.h"
 #include "platform/device/Locale.h"
 #include "platform/runtime/AtomicFile.h"
+#include "platform/runtime/BoundedJson.h"
 #include "platform/runtime/Bundle.h"
 
 namespace sdk {
@@ -85,12 +86,18 @@ std::optional<nlohmann::json> BundleResourceLoader::readJson(const fs::path& pat
         problem = fs::exists(path, error) ? "the file cannot be read" : "the file is missing";
         return std::nullopt;
     }
-    // Parsed from character ranges: the fastest input nlohmann-json has.
-    const auto parse = [](const char* begin, std::size_t size) {
-        return nlohmann::json::parse(begin, begin + size, nullptr, false);
+    bool tooDeep = false;
+    const auto parse = [&tooDeep](const char* begin, std::size_t size) -> nlohmann::json {
+        auto parsed = platform::BoundedJson::parse({begin, size});
+        if (auto* value = std::get_if<nlohmann::json>(&parsed)) {
+            return std::move(*value);
+        }
+        tooDeep = tooDeep || std::get<platform::BoundedJson::Fault>(parsed) ==
+                                 platform::BoundedJson::Fault::tooDeep;
+        return nullptr;
     };
     nlohmann::json plain = parse(bytes->data(), bytes->size());
-    if (!plain.is_discarded() && !plain.is_null()) {
+    if (!plain.is_null()) {
         return plain;
     }
     // Not plain JSON, so the bytes are unmasked where they lie: no second copy of the file.
@@ -98,11 +105,13 @@ std::optional<nlohmann::json> BundleResourceLoader::readJson(const fs::path& pat
         {reinterpret_cast<std::uint8_t*>(bytes->data()), bytes->size()});
     nlohmann::json unscrambled =
         parse(reinterpret_cast<const char*>(decoded.data()), decoded.size());
-    if (!unscrambled.is_discarded() && !unscrambled.is_null()) {
+    if (!unscrambled.is_null()) {
         return unscrambled;
     }
-    problem = "the " + std::to_string(bytes->size()) +
-              " bytes are neither JSON nor key-prefixed XOR JSON";
+    problem = tooDeep ? "the file nests deeper than " +
+                            std::to_string(platform::BoundedJson::kDepthLimit) + " levels"
+                      : "the " + std::to_string(bytes->size()) +
+                            " bytes are neither JSON nor key-prefixed XOR JSON";
     return std::nullopt;
 }
 

@@ -18,8 +18,8 @@ class BoundedJson {
 
     enum class Fault { malformed, tooDeep };
 
-    // The value, or why the text is not one. Stops reading at the first container nested
-    // deeper than `depthLimit`.
+    // The value, or why the text is not one: tooDeep when containers anywhere in it nest deeper
+    // than `depthLimit`.
     static std::variant<nlohmann::json, Fault> parse(std::string_view text,
                                                      std::size_t depthLimit = kDepthLimit);
     // The compact text of the value; invalid UTF-8 in its strings becomes U+FFFD.
