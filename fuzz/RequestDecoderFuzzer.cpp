@@ -1,9 +1,9 @@
 // What publisher-server makes of a request before any endpoint sees it: the headers that decide
 // whether its body is read, and the body, a masked gzip stream of a JSON object, decoded to the
-// parameters, whose time stamp and signature are checked. The first input byte picks the part:
-// the rest is the body as sent, or the JSON text the fuzzer's body carries (compressed here, so
-// the parameters' reading is reached), or header lines. No input faults, and every answer the
-// server gives about it serialises.
+// parameters, whose time stamp and signature are checked; and the store receipt a purchase
+// check carries. The first input byte picks the part: the rest is the body as sent, or the JSON
+// text the body carries (compressed here, so the parameters' reading is reached), or header
+// lines, or a receipt. No input faults, and every answer the server gives about it serialises.
 
 #include <httplib.h>
 
@@ -15,6 +15,7 @@
 #include "foundation/encoding/Gzip.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/runtime/BoundedJson.h"
+#include "platform/store/receipt/ReceiptSignature.h"
 #include "server/ProtocolConfig.h"
 #include "server/Replies.h"
 #include "server/RequestIntake.h"
@@ -52,6 +53,14 @@ void decodeBody(std::string_view body) {
     }
 }
 
+void checkReceipt(std::string_view receipt) {
+    static const platform::store::ReceiptSignature signature("fuzz-receipt-key");
+    if (const auto payload = signature.verify(receipt)) {
+        platform::BoundedJson::text(*payload);
+    }
+    signature.verifyDocument(receipt);
+}
+
 void readHeaders(std::string_view text) {
     httplib::Request request;
     const std::size_t firstLine = text.find('\n');
@@ -86,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string_view rest = fuzzing::textOf({data + 1, size - 1});
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
         case 0:
             decodeBody(rest);
             break;
@@ -95,8 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 decodeBody(fuzzing::textOf(*body));
             }
             break;
-        default:
+        case 2:
             readHeaders(rest);
+            break;
+        default:
+            checkReceipt(rest);
             break;
     }
     return 0;

@@ -108,8 +108,8 @@ std::optional<nlohmann::json> BundleResourceLoader::readJson(const fs::path& pat
     if (!unscrambled.is_null()) {
         return unscrambled;
     }
-    problem = tooDeep ? "the file nests deeper than " +
-                            std::to_string(platform::BoundedJson::kDepthLimit) + " levels"
+    problem = tooDeep ? "the file " +
+                            platform::BoundedJson::describe(platform::BoundedJson::Fault::tooDeep)
                       : "the " + std::to_string(bytes->size()) +
                             " bytes are neither JSON nor key-prefixed XOR JSON";
     return std::nullopt;

@@ -56,6 +56,11 @@ std::variant<nlohmann::json, BoundedJson::Fault> BoundedJson::parse(std::string_
     return value;
 }
 
+std::string BoundedJson::describe(Fault fault) {
+    return fault == Fault::tooDeep ? "nests deeper than " + std::to_string(kDepthLimit) + " levels"
+                                   : std::string("is not JSON");
+}
+
 std::string BoundedJson::text(const nlohmann::json& value) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -22,6 +22,9 @@ class BoundedJson {
     // than `depthLimit`.
     static std::variant<nlohmann::json, Fault> parse(std::string_view text,
                                                      std::size_t depthLimit = kDepthLimit);
+    // The fault in words for a log line about a file or message: "is not JSON", "nests deeper
+    // than 256 levels".
+    static std::string describe(Fault fault);
     // The compact text of the value; invalid UTF-8 in its strings becomes U+FFFD.
     static std::string text(const nlohmann::json& value);
 };
