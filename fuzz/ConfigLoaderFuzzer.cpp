@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -54,6 +55,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::abort();
     }
     bundle = folder;
+    // libFuzzer ends a timed run through exit().
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(bundle, ignored);
+    });
     return 0;
 }
 
