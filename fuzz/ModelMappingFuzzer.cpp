@@ -1,6 +1,7 @@
-// The models the init answer, pushes and the configuration fill from JSON: any JSON value maps
-// without fault; mapping from a value and from a value that may be moved from give the same
-// model; and a model's JSON form maps to a model of the same JSON form.
+// The models the init answer, pushes and the configuration fill from JSON, read from the input
+// by the bounded parse, which reads what the plain parse reads: any JSON value maps without fault;
+// mapping from a value and from a value that may be moved from give the same model; and a model's
+// JSON form maps to a model of the same JSON form.
 
 #include <cstddef>
 #include <cstdint>
@@ -107,11 +108,26 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto parsed = platform::BoundedJson::parse(fuzzing::textOf({data, size}));
+    const std::string_view text = fuzzing::textOf({data, size});
+    auto parsed = platform::BoundedJson::parse(text);
+    // The bounded parse gives what the plain parse gives, unless the value nests past the bound
+    // or a NUL byte stands in the text, which the plain parse takes for its end.
+    const nlohmann::json plain = nlohmann::json::parse(text, nullptr, false);
     const auto* value = std::get_if<nlohmann::json>(&parsed);
-    if (!value) {
+    if (text.find('\0') != std::string_view::npos) {
+        fuzzing::require(!value, "a text with a NUL byte is refused");
         return 0;
     }
+    if (!value) {
+        const bool tooDeep =
+            std::get<platform::BoundedJson::Fault>(parsed) == platform::BoundedJson::Fault::tooDeep;
+        fuzzing::require(
+            plain.is_discarded() ||
+                (tooDeep && fuzzing::nestingDepth(plain) > platform::BoundedJson::kDepthLimit),
+            "the bounded parse refuses only what is malformed or nested too deep");
+        return 0;
+    }
+    fuzzing::require(*value == plain, "the bounded parse reads what the plain parse reads");
     map<EveryKind>(*value);
     map<KeyPaths>(*value);
     map<sdk::AreaCode>(*value);

@@ -19,7 +19,7 @@ class BoundedJson {
     enum class Fault { malformed, tooDeep };
 
     // The value, or why the text is not one: tooDeep when containers anywhere in it nest deeper
-    // than `depthLimit`.
+    // than `depthLimit`; malformed for anything but one JSON value, a NUL byte anywhere included.
     static std::variant<nlohmann::json, Fault> parse(std::string_view text,
                                                      std::size_t depthLimit = kDepthLimit);
     // The fault in words for a log line about a file or message: "is not JSON", "nests deeper
