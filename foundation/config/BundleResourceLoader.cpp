@@ -7,6 +7,7 @@
 #include "foundation/config/SDKConfig.h"
 #include "foundation/encoding/KeyPrefixedXor.h"
 #include "platform/device/Locale.h"
+#include "platform/runtime/BoundedJson.h"
 #include "platform/runtime/Bundle.h"
 #include "platform/runtime/MappedFile.h"
 
@@ -87,22 +88,30 @@ std::optional<nlohmann::json> BundleResourceLoader::readJson(const fs::path& pat
         return std::nullopt;
     }
     const std::span<std::uint8_t> bytes = file->bytes();
-    // Parsed from character ranges: the fastest input nlohmann-json has.
-    const auto parse = [](std::span<const std::uint8_t> text) {
-        const auto* begin = reinterpret_cast<const char*>(text.data());
-        return nlohmann::json::parse(begin, begin + text.size(), nullptr, false);
+    bool tooDeep = false;
+    const auto parse = [&tooDeep](std::span<const std::uint8_t> text) -> nlohmann::json {
+        auto parsed =
+            platform::BoundedJson::parse({reinterpret_cast<const char*>(text.data()), text.size()});
+        if (auto* value = std::get_if<nlohmann::json>(&parsed)) {
+            return std::move(*value);
+        }
+        tooDeep = tooDeep || std::get<platform::BoundedJson::Fault>(parsed) ==
+                                 platform::BoundedJson::Fault::tooDeep;
+        return nullptr;
     };
     nlohmann::json plain = parse(bytes);
-    if (!plain.is_discarded() && !plain.is_null()) {
+    if (!plain.is_null()) {
         return plain;
     }
     // Not plain JSON, so the bytes are unmasked where they lie: no second copy of the file.
     nlohmann::json unscrambled = parse(KeyPrefixedXor::decodedInPlace(bytes));
-    if (!unscrambled.is_discarded() && !unscrambled.is_null()) {
+    if (!unscrambled.is_null()) {
         return unscrambled;
     }
-    problem =
-        "the " + std::to_string(bytes.size()) + " bytes are neither JSON nor key-prefixed XOR JSON";
+    problem = tooDeep ? "the file " +
+                            platform::BoundedJson::describe(platform::BoundedJson::Fault::tooDeep)
+                      : "the " + std::to_string(bytes.size()) +
+                            " bytes are neither JSON nor key-prefixed XOR JSON";
     return std::nullopt;
 }
 

@@ -22,8 +22,9 @@ namespace sdk {
 //
 // Each file is read at most once per loader, on first use, under a once-flag, so the first reads
 // are safe from any thread; its content then stays for the loader's life. Files may be plain JSON
-// or key-prefixed XOR JSON. A missing or broken file is reported on stderr, naming the file and
-// the problem, and then reads as empty: models built from it have no values.
+// or key-prefixed XOR JSON, nested no deeper than BoundedJson's limit. A missing or broken file is
+// reported on stderr, naming the file and the problem, and then reads as empty: models built from
+// it have no values.
 class BundleResourceLoader {
   public:
     // The main configuration file's name inside the resource bundle.

@@ -3,11 +3,10 @@
 #include "foundation/config/ConfigFormat.h"
 #include "foundation/config/SDKConfig.h"
 #include "foundation/device/AppInfo.h"
+#include "foundation/logging/LogSite.h"
 #include "foundation/logging/SDKLogger.h"
 #include "platform/device/Application.h"
 #include "platform/runtime/MainLoop.h"
-
-#include <source_location>
 
 namespace sdk {
 
@@ -20,13 +19,12 @@ using TextEntry = std::optional<std::string> CoreStringTable::*;
 
 // Every step logs a configured text at level 7; the line names the step that wrote it.
 void log(TextEntry text, std::initializer_list<FormatArgument> arguments = {},
-         std::source_location where = std::source_location::current()) {
+         LogSite where = LogSite::here()) {
     const auto& entry = SDKConfig::shared().strings().*text;
     if (!entry) {
         return;
     }
-    SDKLogger::logMessage(LogLevels::kDebug, where.file_name(), where.function_name(),
-                          static_cast<unsigned>(where.line()), nullptr,
+    SDKLogger::logMessage(LogLevels::kDebug, where.file, where.function, where.line, nullptr,
                           ConfigFormat::format(*entry, arguments));
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/encoding/KeyPrefixedXor.h"
 
+#include "platform/runtime/BoundedJson.h"
 #include "platform/runtime/SecureRandom.h"
 
 #include <algorithm>
@@ -77,11 +78,12 @@ std::span<std::uint8_t> KeyPrefixedXor::decodedInPlace(std::span<std::uint8_t> b
 
 std::optional<nlohmann::json> KeyPrefixedXor::decodedJson(std::span<const std::uint8_t> bytes) {
     const std::vector<std::uint8_t> plain = decoded(bytes);
-    nlohmann::json value = nlohmann::json::parse(plain.begin(), plain.end(), nullptr, false);
-    if (value.is_discarded()) {
-        return std::nullopt;
+    auto parsed =
+        platform::BoundedJson::parse({reinterpret_cast<const char*>(plain.data()), plain.size()});
+    if (auto* value = std::get_if<nlohmann::json>(&parsed)) {
+        return std::move(*value);
     }
-    return value;
+    return std::nullopt;
 }
 
 }  // namespace sdk

@@ -24,7 +24,8 @@ class KeyPrefixedXor {
     static std::vector<std::uint8_t> decoded(std::span<const std::uint8_t> bytes);
     // The same without a copy: unmasks the data where it lies, after the key, and answers it.
     static std::span<std::uint8_t> decodedInPlace(std::span<std::uint8_t> bytes);
-    // The decoded bytes parsed as JSON; nothing when they do not parse.
+    // The decoded bytes parsed as JSON; nothing when they do not parse or nest deeper than
+    // BoundedJson's limit.
     static std::optional<nlohmann::json> decodedJson(std::span<const std::uint8_t> bytes);
 };
 

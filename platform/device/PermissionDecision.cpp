@@ -2,6 +2,7 @@
 
 #include "platform/device/DeviceStorage.h"
 #include "platform/runtime/AtomicFile.h"
+#include "platform/runtime/BoundedJson.h"
 #include "platform/runtime/JsonLookup.h"
 #include "platform/runtime/MainLoop.h"
 #include "platform/runtime/UserDefaults.h"
@@ -43,13 +44,19 @@ int PermissionDecision::status() const {
     if (!text) {
         return 0;
     }
-    const auto decision = nlohmann::json::parse(*text, nullptr, false);
-    if (const auto name = textAt(decision, "status")) {
-        if (const auto status = statusFromName(*name)) {
-            return *status;
+    const auto parsed = BoundedJson::parse(*text);
+    if (const auto* decision = std::get_if<nlohmann::json>(&parsed)) {
+        if (const auto name = textAt(*decision, "status")) {
+            if (const auto status = statusFromName(*name)) {
+                return *status;
+            }
         }
     }
-    std::cerr << owner_ << ": " << path << " holds no decision; treating it as not determined\n";
+    const auto* fault = std::get_if<BoundedJson::Fault>(&parsed);
+    std::cerr << owner_ << ": " << path << " "
+              << (fault && *fault == BoundedJson::Fault::tooDeep ? BoundedJson::describe(*fault)
+                                                                 : "holds no decision")
+              << "; treating it as not determined\n";
     return 0;
 }
 

@@ -18,10 +18,13 @@ class BoundedJson {
 
     enum class Fault { malformed, tooDeep };
 
-    // The value, or why the text is not one. Stops reading at the first container nested
-    // deeper than `depthLimit`.
+    // The value, or why the text is not one: tooDeep when containers anywhere in it nest deeper
+    // than `depthLimit`; malformed for anything but one JSON value, a NUL byte anywhere included.
     static std::variant<nlohmann::json, Fault> parse(std::string_view text,
                                                      std::size_t depthLimit = kDepthLimit);
+    // The fault in words for a log line about a file or message: "is not JSON", "nests deeper
+    // than 256 levels".
+    static std::string describe(Fault fault);
     // The compact text of the value; invalid UTF-8 in its strings becomes U+FFFD.
     static std::string text(const nlohmann::json& value);
 };

@@ -2,6 +2,7 @@
 
 #include "platform/device/Uuid.h"
 #include "platform/runtime/AtomicFile.h"
+#include "platform/runtime/BoundedJson.h"
 #include "platform/runtime/MainLoop.h"
 #include "platform/store/Store.h"
 #include "platform/store/StoreError.h"
@@ -17,8 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The array kept under `member` of a file this queue wrote. A file too large or not of that
-// form is moved aside to `<file>.broken`, so nothing in it is lost, and reads as empty.
+// The array kept under `member` of a file this queue wrote. A file too large, nested too deep or
+// not of that form is moved aside to `<file>.broken`, so nothing in it is lost, and reads as
+// empty.
 nlohmann::json storedArray(const fs::path& file, const char* member) {
     std::error_code error;
     const bool present = fs::exists(file, error);
@@ -30,14 +32,23 @@ nlohmann::json storedArray(const fs::path& file, const char* member) {
     if (!error && size <= PaymentQueue::maxFileSize) {
         text = AtomicFile::read(file);
     }
-    nlohmann::json document = text ? nlohmann::json::parse(*text, nullptr, false) : nullptr;
-    if (document.is_object() && document.contains(member) && document[member].is_array()) {
-        return std::move(document[member]);
+    std::string problem = "is unreadable or not the store's";
+    if (text) {
+        auto parsed = BoundedJson::parse(*text);
+        if (auto* document = std::get_if<nlohmann::json>(&parsed)) {
+            if (document->is_object() && document->contains(member) &&
+                (*document)[member].is_array()) {
+                return std::move((*document)[member]);
+            }
+        } else if (const auto fault = std::get<BoundedJson::Fault>(parsed);
+                   fault == BoundedJson::Fault::tooDeep) {
+            problem = BoundedJson::describe(fault);
+        }
     }
     fs::path aside = file;
     aside += ".broken";
     fs::rename(file, aside, error);
-    std::cerr << "PaymentQueue: " << file.string() << " is unreadable or not the store's; ";
+    std::cerr << "PaymentQueue: " << file.string() << " " << problem << "; ";
     if (error) {
         std::cerr << "it could not be moved aside: " << error.message() << "\n";
     } else {

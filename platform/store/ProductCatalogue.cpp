@@ -1,6 +1,7 @@
 #include "platform/store/ProductCatalogue.h"
 
 #include "platform/runtime/AtomicFile.h"
+#include "platform/runtime/BoundedJson.h"
 #include "platform/runtime/JsonLookup.h"
 
 #include <iostream>
@@ -59,14 +60,21 @@ ProductCatalogue ProductCatalogue::load(const std::filesystem::path& file) {
         return {};
     }
     const std::optional<std::string> text = AtomicFile::read(file);
-    const nlohmann::json document =
-        text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!document.is_object() || !valueAt(document, "products").is_array()) {
+    auto parsed = text ? BoundedJson::parse(*text)
+                       : std::variant<nlohmann::json, BoundedJson::Fault>(nlohmann::json());
+    if (const auto* fault = std::get_if<BoundedJson::Fault>(&parsed);
+        fault && *fault == BoundedJson::Fault::tooDeep) {
+        std::cerr << "ProductCatalogue: " << file.string() << " " << BoundedJson::describe(*fault)
+                  << "; the store sells nothing\n";
+        return {};
+    }
+    const auto* document = std::get_if<nlohmann::json>(&parsed);
+    if (!document || !document->is_object() || !valueAt(*document, "products").is_array()) {
         std::cerr << "ProductCatalogue: " << file.string()
                   << " is not a JSON object with a \"products\" array; the store sells nothing\n";
         return {};
     }
-    return fromJson(document, file.string());
+    return fromJson(*document, file.string());
 }
 
 ProductCatalogue ProductCatalogue::fromJson(const nlohmann::json& document,

@@ -1,6 +1,7 @@
 #include "platform/store/ReviewPrompt.h"
 
 #include "platform/runtime/AtomicFile.h"
+#include "platform/runtime/BoundedJson.h"
 #include "platform/runtime/JsonLookup.h"
 
 #include <nlohmann/json.hpp>
@@ -10,10 +11,22 @@
 namespace platform::store {
 namespace {
 
+// The kept state; an empty object, as if the prompt never showed, when there is none or the file
+// is broken (then said on stderr).
 nlohmann::json stateIn(const std::filesystem::path& file) {
     const std::optional<std::string> text = AtomicFile::read(file);
-    nlohmann::json state = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    return state.is_object() ? state : nlohmann::json::object();
+    if (!text) {
+        return nlohmann::json::object();
+    }
+    auto parsed = BoundedJson::parse(*text);
+    if (auto* state = std::get_if<nlohmann::json>(&parsed); state && state->is_object()) {
+        return std::move(*state);
+    }
+    const auto* fault = std::get_if<BoundedJson::Fault>(&parsed);
+    std::cerr << "ReviewPrompt: " << file.string() << " "
+              << (fault ? BoundedJson::describe(*fault) : "is not a JSON object")
+              << "; taking the prompt as never shown\n";
+    return nlohmann::json::object();
 }
 
 }  // namespace

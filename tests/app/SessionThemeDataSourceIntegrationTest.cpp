@@ -53,7 +53,7 @@ class SessionThemeDataSourceIntegrationTest : public ::testing::Test {
 TEST_F(SessionThemeDataSourceIntegrationTest, APictureLoadsOnceAndIsThenServedFromMemory) {
     auto first = load(listener.url("/logo.png"));
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->size(), platform::ui::Size(8, 4));
+    EXPECT_EQ(first->size(), (platform::ui::Size{8, 4}));
     auto again = load(listener.url("/logo.png"));
     EXPECT_EQ(again, first);
     EXPECT_EQ(listener.requests().size(), 1u);

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/encoding/Base64.h"
 #include "tests/server/PublisherServerFixture.h"
 #include "tests/support/RawHttpConnection.h"
 
@@ -284,6 +285,29 @@ TEST_F(HostileInputTest, GenerationSkipsAGeneratedNameThatIsTakenAlready) {
         EXPECT_EQ("guest" + guest[text("userKey")]["id"].get<std::string>(), names.back());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"guest100002", "guest100003"}));
+}
+
+TEST_F(HostileInputTest, AReceiptNestedTooDeepIsRefusedAndTheServerServesOn) {
+    const json buyer = call(path("guestLoginPath"), {{"device_id", "device-1"}});
+    const json order = call(path("createOrderPath"),
+                            {{"game_order_no", "G-1"},
+                             {"product_id", "gems.100"},
+                             {"price", "0.99"},
+                             {"product_desc", "100 gems"},
+                             {"server_id", "s1"}},
+                            session(buyer));
+    ASSERT_EQ(status(order), text("statusSuccess")) << order;
+    // Checking the signature serialises the payload: nested this deep, that overflowed the stack.
+    const std::string document = R"({"payload":{"in_app":)" + std::string(100000, '[') +
+                                 std::string(100000, ']') + R"(},"signature":"00"})";
+    const json answer = call(path("verifyReceiptPath"),
+                             {{"order_no", order[text("responseDataKey")]["order_no"]},
+                              {"receipt", sdk::Base64::encoded(bytesOf(document))},
+                              {"product_id", "gems.100"},
+                              {"transaction_id", "T-1"}},
+                             session(buyer));
+    EXPECT_EQ(status(answer), text("statusError")) << answer;
+    expectServing("a receipt nested too deep");
 }
 
 TEST_F(HostileInputTest, TheJournalKeepsAcceptedRequestsCutToItsEntrySize) {

@@ -1,5 +1,7 @@
 #include "platform/store/receipt/ReceiptSignature.h"
 
+#include "platform/runtime/BoundedJson.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -110,7 +112,14 @@ std::optional<nlohmann::json> ReceiptSignature::verifyDocument(std::string_view 
     if (text.size() > maxDocumentLength) {
         return std::nullopt;
     }
-    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    // Receipts come from outside: nesting past the bound would overflow the stack when the
+    // payload is serialised to check its signature.
+    auto parsed = platform::BoundedJson::parse(text);
+    auto* value = std::get_if<nlohmann::json>(&parsed);
+    if (!value) {
+        return std::nullopt;
+    }
+    nlohmann::json& document = *value;
     if (!document.is_object() || !document.contains("payload") ||
         !document["payload"].is_object() || !document.contains("signature") ||
         !document["signature"].is_string()) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include "platform/keychain/Keychain.h"
 #include "platform/runtime/AtomicFile.h"
 #include "platform/runtime/UserDefaults.h"
+#include "tests/support/RandomKill.h"
 #include "tests/support/RecordingLogDestination.h"
 #include "tests/support/SharedBundle.h"
 #include "tests/support/TempDir.h"
@@ -207,23 +210,26 @@ TEST_F(SessionStoreTest, SecretsAreKeptInTheKeychainAndNeverInTheUserDefaults) {
     EXPECT_FALSE(std::filesystem::exists(item));
 }
 
-// The user defaults as an older version left them: every secret in clear, in the current user
-// and again in the saved accounts.
+// Writes the user defaults as an older version left them: every secret in clear, in the saved
+// accounts and again in the current user (the second of them), in that order. False when a
+// write fails.
+bool writePlainDefaults(const std::filesystem::path& file) {
+    const auto& strings = SDKConfig::shared().strings();
+    nlohmann::json saved = nlohmann::json::array();
+    for (const auto& [id, name] : {std::pair{"1", "alice"}, {"2", "bob"}, {"3", "carol"}}) {
+        saved.push_back({{*strings.idKey, id},
+                         {*strings.nameKey, name},
+                         {*strings.tokenKey, std::string("token-") + id},
+                         {*strings.passwordKey, std::string("digest-") + id}});
+    }
+    platform::UserDefaults plain(file);
+    return plain.setJson(*strings.savedAccountsDefaultsKey, saved) &&
+           plain.setJson(*strings.currentUserDefaultsKey, saved[1]);
+}
+
 class PlainSessionTest : public SessionStoreTest {
   protected:
-    void writePlainDefaults() {
-        const auto& strings = SDKConfig::shared().strings();
-        nlohmann::json saved = nlohmann::json::array();
-        for (const auto& [id, name] : {std::pair{"1", "alice"}, {"2", "bob"}, {"3", "carol"}}) {
-            saved.push_back({{*strings.idKey, id},
-                             {*strings.nameKey, name},
-                             {*strings.tokenKey, std::string("token-") + id},
-                             {*strings.passwordKey, std::string("digest-") + id}});
-        }
-        platform::UserDefaults plain(file());
-        ASSERT_TRUE(plain.setJson(*strings.savedAccountsDefaultsKey, saved));
-        ASSERT_TRUE(plain.setJson(*strings.currentUserDefaultsKey, saved[1]));
-    }
+    void writePlainDefaults() { ASSERT_TRUE(sdk::writePlainDefaults(file())); }
     void expectEverySecretReadable() {
         ASSERT_EQ(store().savedAccounts().size(), 3u);
         for (const auto& account : store().savedAccounts()) {
@@ -265,6 +271,57 @@ TEST_F(PlainSessionTest, ACrashInTheMiddleOfTheMoveLosesNothingAndTheNextStartFi
     restart();
     EXPECT_EQ(defaultsText().find("token-"), std::string::npos) << defaultsText();
     expectEverySecretReadable();
+}
+
+// Lays out the older version's defaults in a fresh folder of `root` and starts the store on it,
+// which moves the secrets, again and again until killed; one byte on `progress` after each move.
+[[noreturn]] void moveForever(const std::filesystem::path& root, int progress) {
+    for (int n = 0;; ++n) {
+        const auto folder = root / std::to_string(n);
+        if (!writePlainDefaults(folder / "defaults.json")) {
+            ::_exit(1);
+        }
+        platform::UserDefaults defaults(folder / "defaults.json");
+        const platform::Keychain keychain(folder / "Keychain");
+        { SessionStore moving(defaults, keychain); }
+        if (::write(progress, "+", 1) != 1) {
+            ::_exit(1);
+        }
+    }
+}
+
+TEST(SessionStoreCrashTest, AKillAtAnyMomentOfTheMoveLosesNoSecretAndTheNextStartFinishesIt) {
+    for (int round = 0; round < 10; ++round) {
+        testsupport::TempDir root;
+        unsigned moved = 0;
+        testsupport::killAtRandomMoment([&](int progress) { moveForever(root.path(), progress); },
+                                        moved);
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
+        // Each folder as the kill left it, the last perhaps before its defaults were all laid
+        // out: a start over it holds every secret the folder held, and none in the clear.
+        for (const auto& entry : std::filesystem::directory_iterator(root.path())) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", folder " +
+                         entry.path().filename().string());
+            platform::UserDefaults defaults(entry.path() / "defaults.json");
+            const platform::Keychain keychain(entry.path() / "Keychain");
+            SessionStore store(defaults, keychain);
+            const auto saved = store.savedAccounts();
+            EXPECT_TRUE(saved.empty() || saved.size() == 3u) << saved.size();
+            for (const auto& account : saved) {
+                EXPECT_EQ(account.token, "token-" + *account.userId);
+                EXPECT_EQ(account.password, "digest-" + *account.userId);
+            }
+            if (const auto current = store.currentUser()) {
+                EXPECT_EQ(current->token, "token-2");
+                EXPECT_EQ(saved.size(), 3u) << "the current user is written after the list";
+            }
+            const std::string text = platform::AtomicFile::read(defaults.file()).value_or("");
+            EXPECT_EQ(text.find("token-"), std::string::npos) << text;
+            EXPECT_EQ(text.find("digest-"), std::string::npos) << text;
+        }
+    }
 }
 
 TEST(SessionStoreWithoutStorageTest, AnUnwritableStoreKeepsTheSessionForTheRunAndLogsOnce) {

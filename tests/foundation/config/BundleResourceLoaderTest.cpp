@@ -48,6 +48,12 @@ struct Country {
     }
 };
 
+std::string scrambled(const std::string& text) {
+    const auto encoded =
+        KeyPrefixedXor::encoded({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    return encoded ? std::string(encoded->begin(), encoded->end()) : std::string();
+}
+
 const nlohmann::json kMain = {{"greeting", "hello"},
                               {"size", 12.5},
                               {"textsFileName", "texts.json"},
@@ -63,10 +69,9 @@ class BundleResourceLoaderTest : public ::testing::Test {
         std::ofstream(bundle() / name, std::ios::binary) << bytes;
     }
     void writeScrambled(const std::string& name, const std::string& text) const {
-        const auto encoded = KeyPrefixedXor::encoded(
-            {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-        ASSERT_TRUE(encoded);
-        write(name, {reinterpret_cast<const char*>(encoded->data()), encoded->size()});
+        const std::string encoded = scrambled(text);
+        ASSERT_FALSE(encoded.empty());
+        write(name, encoded);
     }
     void writeMain(const nlohmann::json& main = kMain) const {
         write(std::string(BundleResourceLoader::kMainFileName), main.dump());
@@ -97,6 +102,9 @@ TEST_F(BundleResourceLoaderTest, BrokenOrMissingFilesAreReportedAndReadAsEmpty) 
         std::optional<std::string> bytes;  // nothing: no file
         std::string problem;
     };
+    // Every walk over a value this deep would overflow the stack.
+    const std::string deepMain =
+        R"({"greeting": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
     const std::vector<Case> cases = {
         {"missing", std::nullopt, "missing"},
         {"empty", "", "neither JSON nor key-prefixed XOR JSON"},
@@ -106,6 +114,8 @@ TEST_F(BundleResourceLoaderTest, BrokenOrMissingFilesAreReportedAndReadAsEmpty) 
         {"truncated JSON", R"({"greeting": "hel)", "neither JSON nor key-prefixed XOR JSON"},
         {"not an object", R"(["greeting"])", "does not hold a JSON object"},
         {"null", "null", "neither JSON nor key-prefixed XOR JSON"},
+        {"nested past the limit", deepMain, "nests deeper than 256 levels"},
+        {"scrambled, nested past the limit", scrambled(deepMain), "nests deeper than 256 levels"},
     };
     const fs::path mainPath = bundle() / BundleResourceLoader::kMainFileName;
     for (const Case& c : cases) {

@@ -66,10 +66,13 @@ TEST(KeyPrefixedXorTest, ShortInputsDecodeToNothing) {
 }
 
 TEST(KeyPrefixedXorTest, JsonDecodingGivesNothingForBrokenJson) {
-    const std::vector<std::string> cases = {"{\"a\":", "not json", "{} trailing", "\xff"};
+    const std::vector<std::string> cases = {
+        "{\"a\":", "not json", "{} trailing", "\xff",
+        // Nested past the bound every parse of outside JSON keeps.
+        std::string(100000, '[') + std::string(100000, ']')};
     for (const auto& text : cases) {
         const Bytes encoded = sdk::KeyPrefixedXor::encoded(bytesOf(text)).value();
-        EXPECT_EQ(sdk::KeyPrefixedXor::decodedJson(encoded), std::nullopt) << text;
+        EXPECT_EQ(sdk::KeyPrefixedXor::decodedJson(encoded), std::nullopt) << text.substr(0, 20);
     }
     const Bytes list = sdk::KeyPrefixedXor::encoded(bytesOf("[1, \"two\"]")).value();
     EXPECT_EQ(sdk::KeyPrefixedXor::decodedJson(list), nlohmann::json::parse("[1,\"two\"]"));

@@ -90,7 +90,7 @@ TEST_F(DynamicInvocationTest, PassesZeroToSixArgumentsWithAbsentOnesAsNull) {
     const std::optional<std::string> absent;
     const std::optional<std::string> present = "p";
     EXPECT_EQ(DynamicInvocation::perform(className, "none"), json("none"));
-    EXPECT_EQ(DynamicInvocation::perform(className, "one", std::nullopt), json({nullptr}));
+    EXPECT_EQ(DynamicInvocation::perform(className, "one", std::nullopt), json::array({nullptr}));
     EXPECT_EQ(DynamicInvocation::perform(className, "two", absent, present), json({nullptr, "p"}));
     EXPECT_EQ(DynamicInvocation::perform(className, "three", 1, "b", nullptr),
               json({1, "b", nullptr}));

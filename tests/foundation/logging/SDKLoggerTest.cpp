@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LogTestTexts.h"
+#include "foundation/logging/LogSite.h"
 #include "platform/runtime/MainLoop.h"
 
 namespace {
@@ -200,6 +201,29 @@ TEST_F(SDKLoggerTest, AsynchronousLinesKeepCallOrderAndRunOnTheQueue) {
     for (const bool offCaller : destination->ranOffCaller()) {
         ASSERT_TRUE(offCaller);
     }
+}
+
+// A logging helper of the kind that takes its caller's place as a default argument.
+void logFromHelper(const char* message, sdk::LogSite where = sdk::LogSite::here()) {
+    sdk::SDKLogger::logMessage(kInfo, where.file, where.function, where.line, nullptr, message);
+}
+
+TEST_F(SDKLoggerTest, HelperWithDefaultSiteLogsItsCallersPlace) {
+    auto destination = sdk::LogDestination::make<RecordingDestination>();
+    destination->setMinimumLevel(0);
+    logger().addDestination(destination);
+    const unsigned callLine = __LINE__ + 1;
+    logFromHelper("from the test");
+
+    const auto records = destination->records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].function, "TestBody");
+    EXPECT_EQ(records[0].file, __FILE__);
+    const auto lines = destination->lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("[TestBody():" + std::to_string(callLine) + "] from the test"),
+              std::string::npos)
+        << lines[0];
 }
 
 TEST_F(SDKLoggerTest, SynchronousDestinationHasWrittenWhenTheCallReturns) {

@@ -119,10 +119,34 @@ TEST_F(TrackingAuthorizationTest, withoutAPromptTheUserDefaultAnswers) {
 }
 
 TEST_F(TrackingAuthorizationTest, aBrokenDecisionFileReadsAsNotDetermined) {
-    for (const char* text : {"{", R"({"status":3})", R"({"status":"sure"})", "[]"}) {
-        ASSERT_FALSE(platform::AtomicFile::write(decisionFile(), text));
-        EXPECT_EQ(tracking().status(), Status::notDetermined) << text;
+    const struct {
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"{", "holds no decision"},
+        {R"({"status":3})", "holds no decision"},
+        {R"({"status":"sure"})", "holds no decision"},
+        {"[]", "holds no decision"},
+        {R"({"status":"authorized","x":)" + std::string(100000, '[') + std::string(100000, ']') +
+             "}",
+         "nests deeper than 256 levels"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(platform::AtomicFile::write(decisionFile(), c.text));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(tracking().status(), Status::notDetermined) << c.why;
+        const std::string complaint = testing::internal::GetCapturedStderr();
+        EXPECT_NE(complaint.find(decisionFile().string() + " " + c.why), std::string::npos)
+            << complaint;
     }
+    // The next answer replaces the broken file.
+    holdPrompts();
+    request();
+    MainLoop::shared().runUntilIdle();
+    ASSERT_TRUE(answer_);
+    answer_(Status::denied);
+    MainLoop::shared().runUntilIdle();
+    EXPECT_EQ(tracking().status(), Status::denied);
 }
 
 TEST_F(TrackingAuthorizationTest, advertisingIdentifierIsZeroUntilTrackingIsAuthorised) {

@@ -78,11 +78,17 @@ TEST(ProductCatalogue, AnUnusableFileSellsNothing) {
     const struct {
         const char* name;
         std::optional<std::string> contents;
+        const char* why;
     } cases[] = {
-        {"missing", std::nullopt},
-        {"not JSON", "{\"products\": ["},
-        {"no products array", R"({"products": {}})"},
-        {"too large", std::string(ProductCatalogue::maxFileSize + 1, ' ')},
+        {"missing", std::nullopt, "missing or unreadable"},
+        {"not JSON", "{\"products\": [", "is not a JSON object"},
+        {"no products array", R"({"products": {}})", "is not a JSON object"},
+        {"too large", std::string(ProductCatalogue::maxFileSize + 1, ' '), "larger than 1 MiB"},
+        {"nested too deep",
+         R"({"products": [{"id": "gems.60", "title": "60 Gems", "description": "Gems",
+             "price": "4.99", "currency": "USD", "extra": )" +
+             std::string(100000, '[') + std::string(100000, ']') + "}]}",
+         "nests deeper than 256 levels"},
     };
     for (const auto& c : cases) {
         const auto file = dir.path() / c.name;
@@ -93,6 +99,7 @@ TEST(ProductCatalogue, AnUnusableFileSellsNothing) {
         EXPECT_TRUE(ProductCatalogue::load(file).products().empty()) << c.name;
         const std::string line = testing::internal::GetCapturedStderr();
         EXPECT_NE(line.find(file.string()), std::string::npos) << c.name << ": " << line;
+        EXPECT_NE(line.find(c.why), std::string::npos) << c.name << ": " << line;
     }
 }
 

@@ -344,6 +344,47 @@ TEST(PaymentQueue, ABrokenQueueFileIsSetAsideAndTheQueueStartsEmpty) {
     EXPECT_EQ(bench.queue().transactions().size(), 1u);
 }
 
+TEST(PaymentQueue, AFileNestedTooDeepIsSetAsideAndTheOtherFileIsKept) {
+    // Nested this deep, any walk over the parsed value would overflow the stack.
+    const std::string deep = R"({"transactions": )" + std::string(100000, '[') +
+                             std::string(100000, ']') + R"(, "purchases": []})";
+    // The owned file holds the finished non-consumable, the queue file the unfinished purchase.
+    struct Case {
+        const char* brokenFile;
+        std::size_t transactionsLeft;
+        const char* stillHeld;
+    };
+    const Case cases[] = {
+        {PaymentQueue::transactionsFileName, 0, "noads"},
+        {PaymentQueue::ownedFileName, 1, "gems.60"},
+    };
+    for (const Case& c : cases) {
+        StoreBench bench;
+        RecordingObserver observer;
+        ASSERT_TRUE(bench.queue().finishTransaction(bench.buy(observer, "noads")));
+        bench.buy(observer, "gems.60");  // left unfinished
+        bench.queue().removeTransactionObserver(&observer);
+        ASSERT_EQ(bench.queue().transactions().size(), 1u);
+        ASSERT_EQ(bench.queue().heldPurchases().size(), 2u);
+
+        const fs::path file = bench.stateFolder() / c.brokenFile;
+        ASSERT_FALSE(platform::AtomicFile::write(file, deep));
+        testing::internal::CaptureStderr();
+        bench.reopen();
+        const std::string complaint = testing::internal::GetCapturedStderr();
+        EXPECT_NE(complaint.find(file.string() + " nests deeper than 256 levels; moved aside"),
+                  std::string::npos)
+            << complaint;
+        EXPECT_EQ(bench.queue().transactions().size(), c.transactionsLeft) << c.brokenFile;
+        const auto held = bench.queue().heldPurchases();
+        ASSERT_EQ(held.size(), 1u) << c.brokenFile;
+        EXPECT_EQ(held[0].productIdentifier, c.stillHeld);
+        fs::path aside = file;
+        aside += ".broken";
+        EXPECT_EQ(platform::AtomicFile::read(aside), deep) << c.brokenFile;
+    }
+}
+
 TEST(PaymentQueue, AnObserverThatThrowsDoesNotStopTheOthers) {
     struct Throwing : PaymentTransactionObserver {
         void updatedTransactions(PaymentQueue&, const std::vector<TransactionRef>&) override {

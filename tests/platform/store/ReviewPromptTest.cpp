@@ -1,5 +1,6 @@
 #include "platform/store/ReviewPrompt.h"
 
+#include "platform/runtime/AtomicFile.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,36 @@ TEST(ReviewPrompt, AClockSetBackBeforeTheLastShowingAllowsItAgain) {
     bench.dismiss(5);
     bench.now -= hours(1);
     EXPECT_TRUE(prompt.requestReview());
+}
+
+TEST(ReviewPrompt, ABrokenStateFileIsReportedAndTakenAsNeverShown) {
+    const struct {
+        const char* name;
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"not JSON", R"({"lastShownMs": )", "is not JSON"},
+        {"not an object", "[1]", "is not a JSON object"},
+        {"nested too deep",
+         R"({"lastShownMs": 1800000000000, "x": )" + std::string(100000, '[') +
+             std::string(100000, ']') + "}",
+         "nests deeper than 256 levels"},
+    };
+    for (const auto& c : cases) {
+        PromptBench bench;
+        const auto file = bench.folder.path() / "review.json";
+        ASSERT_FALSE(platform::AtomicFile::write(file, c.text));
+        ReviewPrompt prompt = bench.make();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(prompt.requestReview()) << c.name;
+        const std::string complaint = testing::internal::GetCapturedStderr();
+        EXPECT_NE(complaint.find(file.string() + " " + c.why), std::string::npos)
+            << c.name << ": " << complaint;
+        bench.dismiss(2);
+        // Showing it wrote a sound state again.
+        EXPECT_EQ(prompt.lastShown(), bench.now) << c.name;
+        EXPECT_EQ(prompt.lastRating(), 2) << c.name;
+    }
 }
 
 TEST(ReviewPrompt, WithoutASheetARequestIsOnlyCounted) {

@@ -76,7 +76,7 @@ TEST_F(AnimationTest, CurvesReachTheirEndStates) {
         double x = view->presentationCenter().x;
         EXPECT_EQ(x > 75, c.aheadOfLinearAtQuarter) << x;
         driver.advance(milliseconds(300));
-        EXPECT_EQ(view->presentationCenter(), Point(150, 50));
+        EXPECT_EQ(view->presentationCenter(), (Point{150, 50}));
         EXPECT_EQ(finished, true);
     }
 }

@@ -92,10 +92,10 @@ TEST_F(GestureUiTest, PanMovesAViewWithTheFinger) {
         ball->setCenter(start + t);
     }));
     driver.drag({30, 130}, {230, 330}, milliseconds(500));
-    EXPECT_EQ(ball->center(), Point(230, 230));
+    EXPECT_EQ(ball->center(), (Point{230, 230}));
     // A small move never begins a pan.
     driver.drag({230, 330}, {235, 333}, milliseconds(100));
-    EXPECT_EQ(ball->center(), Point(230, 230));
+    EXPECT_EQ(ball->center(), (Point{230, 230}));
 }
 
 TEST_F(GestureUiTest, SwipeRecognisesOnlyItsDirections) {
@@ -132,15 +132,15 @@ TEST_F(GestureUiTest, ScrollViewDragCancelsItsButtonAndPagingSettlesOnAPage) {
     driver.drag({250, 200}, {130, 200}, milliseconds(1200), 24);
     EXPECT_EQ(taps, 1);
     driver.advance(milliseconds(400));
-    EXPECT_EQ(pages->contentOffset(), Point(0, 0));
+    EXPECT_EQ(pages->contentOffset(), (Point{0, 0}));
     // ...a slow drag past half a page moves to the next one...
     driver.drag({280, 200}, {100, 200}, milliseconds(1800), 36);
     driver.advance(milliseconds(400));
-    EXPECT_EQ(pages->contentOffset(), Point(300, 0));
+    EXPECT_EQ(pages->contentOffset(), (Point{300, 0}));
     // ...and a quick flick of 60 points does too.
     driver.drag({250, 200}, {190, 200}, milliseconds(60), 3);
     driver.advance(milliseconds(400));
-    EXPECT_EQ(pages->contentOffset(), Point(600, 0));
+    EXPECT_EQ(pages->contentOffset(), (Point{600, 0}));
     EXPECT_EQ(ended, 3);
     EXPECT_EQ(taps, 1);
 }

@@ -50,14 +50,14 @@ TEST(ImageTest, LoadsPngWithScaleFromItsNameAndSvgFromBytes) {
     auto loaded = Image::fromFile(path, &error);
     ASSERT_TRUE(loaded) << error.message;
     EXPECT_EQ(loaded->scale(), 2);
-    EXPECT_EQ(loaded->size(), Size(3, 2));
+    EXPECT_EQ(loaded->size(), (Size{3, 2}));
     EXPECT_EQ(pixelOf(*loaded, {5, 5}), 0xffff0000u);
 
     auto svg = Image::fromBytes(
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="20"><rect width="10" height="20" fill="#00ff00"/></svg>)");
     ASSERT_TRUE(svg);
     EXPECT_TRUE(svg->isVector());
-    EXPECT_EQ(svg->size(), Size(10, 20));
+    EXPECT_EQ(svg->size(), (Size{10, 20}));
     EXPECT_EQ(pixelOf(*svg, {5, 5}), 0xff00ff00u);
 }
 
@@ -69,7 +69,7 @@ TEST(ImageTest, PngBytesDecodeToTheSamePicture) {
     EXPECT_EQ(bytes->substr(1, 3), "PNG");
     auto decoded = Image::fromBytes(*bytes);
     ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->size(), Size(5, 3));
+    EXPECT_EQ(decoded->size(), (Size{5, 3}));
     EXPECT_EQ(pixelOf(*decoded, {2, 1}), 0xff0000ffu);
 }
 

@@ -117,5 +117,5 @@ TEST_F(TableViewUiTest, RowsThatCannotBeEditedScrollSidewaysNothing) {
     Point centre = rowCentre(2);
     driver.drag(centre, {centre.x - 150, centre.y}, milliseconds(300));
     EXPECT_FALSE(table->swipedRow());
-    EXPECT_EQ(table->contentOffset(), Point(0, 0));
+    EXPECT_EQ(table->contentOffset(), (Point{0, 0}));
 }

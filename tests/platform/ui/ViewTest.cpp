@@ -30,14 +30,14 @@ class ViewTest : public ::testing::Test {
 
 TEST_F(ViewTest, FrameFollowsCentreBoundsAndTransform) {
     auto v = add(*window, {10, 20, 100, 50}, 1);
-    EXPECT_EQ(v->center(), Point(60, 45));
+    EXPECT_EQ(v->center(), (Point{60, 45}));
     EXPECT_EQ(v->bounds(), Rect(0, 0, 100, 50));
     v->setTransform(Transform::scale(2));
     EXPECT_EQ(v->frame(), Rect(-40, -5, 200, 100));
-    EXPECT_EQ(v->bounds().size, Size(100, 50));
+    EXPECT_EQ(v->bounds().size, (Size{100, 50}));
     v->setFrame({0, 0, 10, 10});  // with a transform only the position moves
-    EXPECT_EQ(v->center(), Point(5, 5));
-    EXPECT_EQ(v->bounds().size, Size(100, 50));
+    EXPECT_EQ(v->center(), (Point{5, 5}));
+    EXPECT_EQ(v->bounds().size, (Size{100, 50}));
 }
 
 TEST_F(ViewTest, HitTestHonoursTransformsHiddenAlphaAndInteraction) {
@@ -125,11 +125,11 @@ TEST_F(ViewTest, ConvertsPointsBetweenViewsThroughTransformsAndScrolling) {
     auto a = add(*window, {100, 100, 100, 100}, 1);
     auto b = add(*a, {10, 10, 20, 20}, 2);
     auto other = add(*window, {0, 300, 50, 50}, 3);
-    EXPECT_EQ(b->convertPointTo({0, 0}, nullptr), Point(110, 110));
-    EXPECT_EQ(b->convertPointTo({0, 0}, other.get()), Point(110, -190));
-    EXPECT_EQ(other->convertPointTo({0, 0}, b.get()), Point(-110, 190));
+    EXPECT_EQ(b->convertPointTo({0, 0}, nullptr), (Point{110, 110}));
+    EXPECT_EQ(b->convertPointTo({0, 0}, other.get()), (Point{110, -190}));
+    EXPECT_EQ(other->convertPointTo({0, 0}, b.get()), (Point{-110, 190}));
     a->setBounds({0, 40, 100, 100});  // scrolled down by 40
-    EXPECT_EQ(b->convertPointTo({0, 0}, nullptr), Point(110, 70));
+    EXPECT_EQ(b->convertPointTo({0, 0}, nullptr), (Point{110, 70}));
     a->setBounds({0, 0, 100, 100});
     a->setTransform(Transform::rotation(std::numbers::pi));
     Point p = b->convertPointTo({0, 0}, nullptr);

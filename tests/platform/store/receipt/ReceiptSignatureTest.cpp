@@ -55,6 +55,10 @@ TEST(ReceiptSignature, RefusesEverythingItDidNotSign) {
          base64(
              R"({"payload":[1],"signature":"5e72b0a72d03e9fa9f2873ff1a4e7c078a73fd80ad330aece8a38c5cceb77e64"})")},
         {"not JSON", base64("receipt")},
+        {"payload nested past the bound",
+         base64(
+             R"({"payload":{"a":)" + std::string(100000, '[') + std::string(100000, ']') +
+             R"(},"signature":"5e72b0a72d03e9fa9f2873ff1a4e7c078a73fd80ad330aece8a38c5cceb77e64"})")},
         {"not Base64", "not base64!"},
         {"a line break inside", knownReceipt.substr(0, 40) + "\n" + knownReceipt.substr(40)},
         {"cut short", knownReceipt.substr(0, knownReceipt.size() - 4)},
