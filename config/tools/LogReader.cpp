@@ -1,8 +1,8 @@
 // read-log: the SDK's scrambled log files as readable lines, for a developer.
 //
 //   read-log FILE...        each day file
-//   read-log FOLDER...      every log file of an app container (its log folder), or of a log
-//                           folder itself, oldest day first
+//   read-log FOLDER...      every log file of an app container (its log folder and the one
+//                           older versions used), or of a log folder itself, oldest day first
 //
 // The lines go to stdout, a header line before each file when there are several; for each file
 // with lines that do not decode, stderr gets their count (an unfinished last line is counted
@@ -22,26 +22,42 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where the file destination keeps the day files inside a container.
-const fs::path kLogFolderInContainer = fs::path("Documents") / "FileLogDestination";
+// Where the file destination keeps the day files inside a container, and where older versions
+// kept them.
+const fs::path kLogFolderInContainer = fs::path("Library") / "Caches" / "FileLogDestination";
+const fs::path kOlderLogFolderInContainer = fs::path("Documents") / "FileLogDestination";
 
-// The day files a path names: itself, or the regular, non-hidden files of its log folder in
-// name order, which is day order for the destination's file names.
-std::vector<fs::path> logFilesAt(const fs::path& path) {
+// The regular, non-hidden files of a folder.
+void addDayFiles(const fs::path& folder, std::vector<fs::path>& files) {
     std::error_code error;
-    if (!fs::is_directory(path, error)) {
-        return {path};
-    }
-    const fs::path folder =
-        fs::is_directory(path / kLogFolderInContainer, error) ? path / kLogFolderInContainer : path;
-    std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
         if (entry.is_regular_file(error) && !name.empty() && name.front() != '.') {
             files.push_back(entry.path());
         }
     }
-    std::sort(files.begin(), files.end());
+}
+
+// The day files a path names: itself, or the files of a log folder, or of both log folders of
+// a container, in day order (the destination names its files by day); on the same day, the
+// older folder's file first.
+std::vector<fs::path> logFilesAt(const fs::path& path) {
+    std::error_code error;
+    if (!fs::is_directory(path, error)) {
+        return {path};
+    }
+    std::vector<fs::path> files;
+    const bool container = fs::is_directory(path / kLogFolderInContainer, error) ||
+                           fs::is_directory(path / kOlderLogFolderInContainer, error);
+    if (container) {
+        addDayFiles(path / kOlderLogFolderInContainer, files);
+        addDayFiles(path / kLogFolderInContainer, files);
+    } else {
+        addDayFiles(path, files);
+    }
+    std::stable_sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        return a.filename() < b.filename();
+    });
     return files;
 }
 

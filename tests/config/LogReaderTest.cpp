@@ -47,7 +47,7 @@ class LogReaderTest : public ::testing::Test {
     testsupport::TempDir dir;
     // Where the game keeps its day files in a container.
     const fs::path container = dir.path() / "container";
-    const fs::path folder = container / "Documents" / "FileLogDestination";
+    const fs::path folder = container / "Library" / "Caches" / "FileLogDestination";
     std::shared_ptr<FileLogDestination> destination = [this] {
         auto made = LogDestination::make<FileLogDestination>(folder);
         made->setScramblesLines(true);
@@ -81,6 +81,22 @@ TEST_F(LogReaderTest, AContainerGivesEveryDayOldestFirst) {
     EXPECT_EQ(run.err, "");
     // The log folder itself reads the same.
     EXPECT_EQ(readLog(quoted(folder)).out, run.out);
+}
+
+TEST_F(LogReaderTest, AContainerAlsoGivesTheDaysAnOlderVersionLeftInDocuments) {
+    const fs::path older = container / "Documents" / "FileLogDestination";
+    auto olderDestination = LogDestination::make<FileLogDestination>(older);
+    olderDestination->setScramblesLines(true);
+    ASSERT_TRUE(olderDestination->appendLine("from the older version", older / "2026-12-29"));
+    ASSERT_TRUE(olderDestination->appendLine("the same day, before", older / "2026-12-30"));
+    ASSERT_TRUE(destination->appendLine("the same day, after", folder / "2026-12-30"));
+
+    const ReadLogRun run = readLog(quoted(container));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "== " + (older / "2026-12-29").string() +
+                           " ==\nfrom the older version\n== " + (older / "2026-12-30").string() +
+                           " ==\nthe same day, before\n== " + (folder / "2026-12-30").string() +
+                           " ==\nthe same day, after\n");
 }
 
 TEST_F(LogReaderTest, WhatCannotBeReadIsNamed) {
