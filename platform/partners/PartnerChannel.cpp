@@ -44,7 +44,8 @@ Error partnerError(PartnerErrorCode code, std::string message) {
 
 struct PartnerChannel::Shared {
     std::atomic<bool> closing{false};
-    CURL* easy = nullptr;  // used on the queue only
+    std::atomic<std::size_t> queued{0};  // sends handed over and not yet ended
+    CURL* easy = nullptr;                // used on the queue only
     ~Shared() { curl_easy_cleanup(easy); }
 };
 
@@ -61,15 +62,30 @@ PartnerChannel::~PartnerChannel() {
     shared_->closing = true;
 }
 
-void PartnerChannel::send(const nlohmann::json& body, Completion completion) {
-    std::string text = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    queue_.async([this, shared = shared_, text = std::move(text),
-                  completion = std::move(completion)]() mutable {
-        if (shared->closing) {
-            return;
+void PartnerChannel::send(nlohmann::json body, Completion completion) {
+    if (shared_->queued.fetch_add(1) >= limits_.maxQueuedSends) {
+        shared_->queued.fetch_sub(1);
+        if (completion) {
+            MainLoop::shared().post([shared = shared_, completion = std::move(completion),
+                                     limit = limits_.maxQueuedSends] {
+                if (!shared->closing) {
+                    completion(
+                        {nlohmann::json::object(),
+                         partnerError(PartnerErrorCode::backlog,
+                                      std::to_string(limit) + " sends are waiting already")});
+                }
+            });
         }
-        auto reply = std::make_shared<PartnerReply>(perform(text));
-        if (!completion) {
+        return;
+    }
+    queue_.async([this, shared = shared_, body = std::move(body),
+                  completion = std::move(completion)]() mutable {
+        auto reply = std::make_shared<PartnerReply>();
+        if (!shared->closing) {
+            *reply = perform(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        }
+        shared->queued.fetch_sub(1);
+        if (shared->closing || !completion) {
             return;
         }
         MainLoop::shared().post([shared, reply, completion = std::move(completion)] {

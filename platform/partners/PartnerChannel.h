@@ -23,6 +23,7 @@ enum class PartnerErrorCode {
     refused = 4,          // the partner answered {"ok": false}
     requestTooLarge = 5,  // not sent
     notReady = 6,         // the client cannot do that now (not set up, busy)
+    backlog = 7,          // not sent: too many sends were waiting already
 };
 
 Error partnerError(PartnerErrorCode code, std::string message);
@@ -37,12 +38,15 @@ struct PartnerReply {
 // own, so that a partner that answers slowly or not at all holds up nothing else. Short
 // timeouts; no redirects; answers are bounded in size and depth. Completions come back on the
 // main loop, never after the channel is gone. Destroying the channel drops queued sends and
-// cuts the one under way short.
+// cuts the one under way short. The caller's thread only hands the body over: formatting and
+// sending happen on the worker, and while a partner is down no more than a bounded number of
+// sends wait; later ones are dropped.
 class PartnerChannel {
   public:
     struct Limits {
         std::chrono::milliseconds connectTimeout{1000};
         std::chrono::milliseconds totalTimeout{3000};
+        std::size_t maxQueuedSends = 1000;
     };
     static constexpr std::size_t kMaxRequestBytes = 64 * 1024;
     static constexpr std::size_t kMaxAnswerBytes = 64 * 1024;
@@ -55,7 +59,7 @@ class PartnerChannel {
     PartnerChannel& operator=(const PartnerChannel&) = delete;
 
     // Any thread; the completion (optional) runs on the main loop.
-    void send(const nlohmann::json& body, Completion completion);
+    void send(nlohmann::json body, Completion completion);
     // Waits until the sends queued so far have ended. For tests.
     void drain();
 

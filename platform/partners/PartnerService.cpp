@@ -17,15 +17,15 @@ void PartnerService::call(const std::string& name, nlohmann::json arguments,
         arguments = nlohmann::json{{"value", std::move(arguments)}};
     }
     journal_.record(name, arguments);
-    nlohmann::json body{{"call", name}, {"arguments", std::move(arguments)}};
-    channel_.send(body, [this, name, completion = std::move(completion)](PartnerReply reply) {
-        if (reply.error) {
-            log(name + " was not delivered and is dropped: " + reply.error->message);
-        }
-        if (completion) {
-            completion(std::move(reply));
-        }
-    });
+    channel_.send({{"call", name}, {"arguments", std::move(arguments)}},
+                  [this, name, completion = std::move(completion)](PartnerReply reply) {
+                      if (reply.error) {
+                          log(name + " was not delivered and is dropped: " + reply.error->message);
+                      }
+                      if (completion) {
+                          completion(std::move(reply));
+                      }
+                  });
 }
 
 void PartnerService::note(const std::string& name, const nlohmann::json& arguments) {

@@ -19,9 +19,11 @@ using json = nlohmann::json;
 using partnertests::callsNamed;
 using partnertests::settingsFor;
 
-std::string fileText(const std::filesystem::path& file) {
+// What the journal keeps in its file, once its writer has caught up.
+std::string fileText(const PartnerJournal& journal) {
+    journal.flush();
     std::string text;
-    for (const auto& line : testsupport::linesOf(file)) {
+    for (const auto& line : testsupport::linesOf(journal.file())) {
         text += line + "\n";
     }
     return text;
@@ -85,7 +87,7 @@ TEST_F(SocialLoginUiTest, ConsentGivenSignsInWithTheIdentityThePartnerIssued) {
 
     // Neither the tokens nor the nonce appear in a log line or in what the client keeps.
     social->service().channel().drain();
-    const std::string kept = log.all() + fileText(social->service().journal().file());
+    const std::string kept = log.all() + fileText(social->service().journal());
     ASSERT_NE(log.all().find("signed in"), std::string::npos) << log.all();
     for (const auto& secret : {result.token, result.authToken, result.nonce}) {
         EXPECT_EQ(kept.find(secret), std::string::npos) << secret << " in\n" << kept;
@@ -242,7 +244,7 @@ TEST_F(SocialLoginUiTest, CommunitySignInFollowsItsConsentAndReportsTextsOnly) {
     EXPECT_EQ(logins[0]["body"]["arguments"]["client_id"], "app-51");
 
     community->service().channel().drain();
-    const std::string kept = fileText(community->service().journal().file());
+    const std::string kept = fileText(community->service().journal());
     EXPECT_EQ(kept.find("client-secret-0123456789"), std::string::npos) << kept;
     EXPECT_EQ(kept.find(result->token), std::string::npos) << kept;
 
