@@ -15,6 +15,7 @@
 #include "platform/partners/AdsClient.h"
 #include "platform/partners/AnalyticsClient.h"
 #include "platform/partners/AttributionClient.h"
+#include "platform/partners/PartnerClassRegistration.h"
 
 namespace sdk {
 namespace {
@@ -51,11 +52,12 @@ void PartnerAdapters::install(const std::string& serverBaseUrl, TrackingHub::Hoo
     AnalyticsAdapter::registerAs(entryText(strings.firebaseAdapterClassName),
                                  std::make_shared<platform::partners::AnalyticsClient>(settings(
                                      "analytics", serverBaseUrl, strings.partnerAnalyticsPath)));
+    const auto ads = std::make_shared<platform::partners::AdsClient>(
+        settings("ads", serverBaseUrl, strings.partnerAdsPath));
+    platform::partners::PartnerClassRegistration::add(entryText(strings.adNetworkSettingsClassName),
+                                                      ads->adNetworkSettings());
     RewardedAdAdapter::registerAs(entryText(strings.rewardedAdAdapterClassName),
-                                  std::make_shared<RewardedAdAdapter>(
-                                      std::make_shared<platform::partners::AdsClient>(
-                                          settings("ads", serverBaseUrl, strings.partnerAdsPath)),
-                                      trackingConsent));
+                                  std::make_shared<RewardedAdAdapter>(ads, trackingConsent));
 
     TrackingHub::install(std::move(hooks), sessions);
     static const auto services = std::make_shared<TrackingPartnerServices>();

@@ -181,6 +181,7 @@ const FieldTable<CoreStringTable>& CoreStringTable::fields() {
             {"channelPlatformAdapterClassName", &CoreStringTable::channelPlatformAdapterClassName},
             {"rewardedAdAdapterClassName", &CoreStringTable::rewardedAdAdapterClassName},
             {"optionalModuleAdapterClassName", &CoreStringTable::optionalModuleAdapterClassName},
+            {"adNetworkSettingsClassName", &CoreStringTable::adNetworkSettingsClassName},
             {"partnerAttributionPath", &CoreStringTable::partnerAttributionPath},
             {"partnerAnalyticsPath", &CoreStringTable::partnerAnalyticsPath},
             {"partnerAdsPath", &CoreStringTable::partnerAdsPath},

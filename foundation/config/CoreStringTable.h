@@ -211,6 +211,8 @@ struct CoreStringTable : StringModel {
     std::optional<std::string> channelPlatformAdapterClassName;
     std::optional<std::string> rewardedAdAdapterClassName;
     std::optional<std::string> optionalModuleAdapterClassName;
+    // The ads client's settings of the social partner's ad network, when the app carries it.
+    std::optional<std::string> adNetworkSettingsClassName;
     // The partner clients' endpoint paths on the publisher's server.
     std::optional<std::string> partnerAttributionPath;
     std::optional<std::string> partnerAnalyticsPath;
