@@ -7,6 +7,8 @@
 #include "platform/partners/PartnerSheet.h"
 #include "platform/partners/SocialClient.h"
 #include "platform/ui/HeadlessDriver.h"
+#include "platform/ui/ShareSheet.h"
+#include "platform/ui/Sheet.h"
 #include "tests/platform/partners/PartnerTestSupport.h"
 #include "tests/support/ScopedContainer.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -57,6 +59,8 @@ class SocialLoginUiTest : public ::testing::Test {
     static testsupport::PublisherServerProcess server_;
     testsupport::ScopedContainer container;
     testsupport::ScopedEnvironment noSetting{PartnerSheet::kEnvironmentSetting, std::nullopt};
+    testsupport::ScopedEnvironment noShareSetting{ui::ShareSheet::kEnvironmentSetting,
+                                                  std::nullopt};
     ui::HeadlessDriver driver;
     MainLoop& loop = MainLoop::shared();
     std::shared_ptr<partnertests::RecordingOpener> opener =
@@ -174,14 +178,14 @@ TEST_F(SocialLoginUiTest, LinksGoThroughTheAddressOpenerAndPhotosThroughTheShare
     const auto photo = ui::Image::solidColor(ui::Color::white(), {64, 48});
     social->sharePhoto(photo, [&](bool done) { shared.push_back(done); });
     driver.runUntilIdle();
-    ASSERT_EQ(PartnerSheet::shownCount(), 1u);
-    ASSERT_TRUE(driver.tapById(PartnerSheet::kAcceptId));
+    ASSERT_EQ(ui::Sheet::shownCount(), 1u);
+    ASSERT_TRUE(driver.tapById(ui::ShareSheet::buttonId(SocialClient::kSharePlaceId)));
     driver.runUntilIdle();
     ASSERT_EQ(shared.size(), 3u);
     EXPECT_TRUE(shared[2]);
     social->sharePhoto(photo, [&](bool done) { shared.push_back(done); });
     driver.runUntilIdle();
-    ASSERT_TRUE(driver.tapById(PartnerSheet::kDeclineId));
+    ASSERT_TRUE(driver.tapById(ui::ShareSheet::kCancelId));
     driver.runUntilIdle();
     ASSERT_EQ(shared.size(), 4u);
     EXPECT_FALSE(shared[3]);
