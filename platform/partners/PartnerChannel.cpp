@@ -3,7 +3,11 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <deque>
 #include <mutex>
+#include <utility>
+
+#include "platform/partners/PartnerLog.h"
 
 #include "platform/runtime/MainLoop.h"
 
@@ -43,9 +47,20 @@ Error partnerError(PartnerErrorCode code, std::string message) {
 }
 
 struct PartnerChannel::Shared {
+    struct Queued {
+        std::string what;
+        nlohmann::json body;
+        Completion completion;
+    };
+
     std::atomic<bool> closing{false};
     std::atomic<std::size_t> queued{0};  // sends handed over and not yet ended
-    CURL* easy = nullptr;                // used on the queue only
+    // Handed over and not yet taken by the worker. Only the first send after the worker took
+    // the last one wakes it, so a burst of sends costs its caller no more than a lock each.
+    std::mutex pendingMutex;
+    std::deque<Queued> pending;
+    bool workerScheduled = false;
+    CURL* easy = nullptr;  // used on the queue only
     ~Shared() { curl_easy_cleanup(easy); }
 };
 
@@ -62,37 +77,65 @@ PartnerChannel::~PartnerChannel() {
     shared_->closing = true;
 }
 
-void PartnerChannel::send(nlohmann::json body, Completion completion) {
+void PartnerChannel::send(std::string what, nlohmann::json body, Completion completion) {
     if (shared_->queued.fetch_add(1) >= limits_.maxQueuedSends) {
         shared_->queued.fetch_sub(1);
-        if (completion) {
-            MainLoop::shared().post([shared = shared_, completion = std::move(completion),
-                                     limit = limits_.maxQueuedSends] {
-                if (!shared->closing) {
-                    completion(
-                        {nlohmann::json::object(),
-                         partnerError(PartnerErrorCode::backlog,
-                                      std::to_string(limit) + " sends are waiting already")});
-                }
-            });
-        }
+        ended(what,
+              {nlohmann::json::object(),
+               partnerError(PartnerErrorCode::backlog,
+                            std::to_string(limits_.maxQueuedSends) + " sends are waiting already")},
+              std::move(completion));
         return;
     }
-    queue_.async([this, shared = shared_, body = std::move(body),
-                  completion = std::move(completion)]() mutable {
-        auto reply = std::make_shared<PartnerReply>();
-        if (!shared->closing) {
-            *reply = perform(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-        }
-        shared->queued.fetch_sub(1);
-        if (shared->closing || !completion) {
-            return;
-        }
-        MainLoop::shared().post([shared, reply, completion = std::move(completion)] {
-            if (!shared->closing) {
-                completion(std::move(*reply));
+    bool wake = false;
+    {
+        std::lock_guard lock(shared_->pendingMutex);
+        shared_->pending.push_back({std::move(what), std::move(body), std::move(completion)});
+        wake = !std::exchange(shared_->workerScheduled, true);
+    }
+    if (wake) {
+        queue_.async([this] { sendPending(); });
+    }
+}
+
+void PartnerChannel::sendPending() {
+    for (;;) {
+        Shared::Queued next;
+        {
+            std::lock_guard lock(shared_->pendingMutex);
+            if (shared_->pending.empty()) {
+                shared_->workerScheduled = false;
+                return;
             }
-        });
+            next = std::move(shared_->pending.front());
+            shared_->pending.pop_front();
+        }
+        PartnerReply reply;
+        if (!shared_->closing) {
+            reply =
+                perform(next.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        }
+        shared_->queued.fetch_sub(1);
+        if (!shared_->closing) {
+            ended(next.what, std::move(reply), std::move(next.completion));
+        }
+    }
+}
+
+void PartnerChannel::ended(const std::string& what, PartnerReply reply, Completion completion) {
+    if (reply.error) {
+        PartnerLog::line(partner_,
+                         what + " was not delivered and is dropped: " + reply.error->message);
+    }
+    if (!completion) {
+        return;
+    }
+    MainLoop::shared().post([shared = shared_,
+                             reply = std::make_shared<PartnerReply>(std::move(reply)),
+                             completion = std::move(completion)] {
+        if (!shared->closing) {
+            completion(std::move(*reply));
+        }
     });
 }
 

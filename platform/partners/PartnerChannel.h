@@ -40,7 +40,7 @@ struct PartnerReply {
 // main loop, never after the channel is gone. Destroying the channel drops queued sends and
 // cuts the one under way short. The caller's thread only hands the body over: formatting and
 // sending happen on the worker, and while a partner is down no more than a bounded number of
-// sends wait; later ones are dropped.
+// sends wait; later ones are dropped. A send that fails is logged, from the worker.
 class PartnerChannel {
   public:
     struct Limits {
@@ -58,8 +58,9 @@ class PartnerChannel {
     PartnerChannel(const PartnerChannel&) = delete;
     PartnerChannel& operator=(const PartnerChannel&) = delete;
 
-    // Any thread; the completion (optional) runs on the main loop.
-    void send(nlohmann::json body, Completion completion);
+    // Any thread. `what` names the send in the log line of a failure. The completion
+    // (optional) runs on the main loop; without one, nothing of the send reaches the main loop.
+    void send(std::string what, nlohmann::json body, Completion completion);
     // Waits until the sends queued so far have ended. For tests.
     void drain();
 
@@ -70,6 +71,10 @@ class PartnerChannel {
 
   private:
     struct Shared;
+    // On the worker: every send handed over, until none is left.
+    void sendPending();
+    // Logs a failure and hands the reply to the completion, if any.
+    void ended(const std::string& what, PartnerReply reply, Completion completion);
     PartnerReply perform(const std::string& body);
 
     std::string partner_;

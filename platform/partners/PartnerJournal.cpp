@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 #include "platform/partners/PartnerLog.h"
 #include "platform/partners/PartnerSecrets.h"
@@ -41,13 +42,24 @@ SerialQueue& writer() {
 }  // namespace
 
 struct PartnerJournal::State {
+    struct Recorded {
+        std::int64_t time;
+        std::string call;
+        nlohmann::json arguments;
+    };
+
     explicit State(fs::path path) : file(std::move(path)) {}
 
-    // On the writer.
-    void write(std::int64_t time, const std::string& call, const nlohmann::json& arguments);
+    // On the writer: everything recorded since the last time, in order.
+    void writePending();
+    void write(const Recorded& recorded);
     void append(const std::string& line);
 
     const fs::path file;
+    // Recorded and not yet written. The caller only adds to it; the first addition after the
+    // writer took the last batch asks the writer for another.
+    std::mutex pendingMutex;
+    std::vector<Recorded> pending;
     mutable std::mutex mutex;
     std::deque<nlohmann::json> entries;
     bool reportedFileFailure = false;  // writer only
@@ -64,8 +76,15 @@ PartnerJournal::~PartnerJournal() {
 }
 
 void PartnerJournal::record(std::string call, nlohmann::json arguments) {
-    writer().async([state = state_, time = millisecondsNow(), call = std::move(call),
-                    arguments = std::move(arguments)] { state->write(time, call, arguments); });
+    bool first = false;
+    {
+        std::lock_guard lock(state_->pendingMutex);
+        first = state_->pending.empty();
+        state_->pending.push_back({millisecondsNow(), std::move(call), std::move(arguments)});
+    }
+    if (first) {
+        writer().async([state = state_] { state->writePending(); });
+    }
 }
 
 std::vector<nlohmann::json> PartnerJournal::entries() const {
@@ -82,10 +101,21 @@ const fs::path& PartnerJournal::file() const {
     return state_->file;
 }
 
-void PartnerJournal::State::write(std::int64_t time, const std::string& call,
-                                  const nlohmann::json& arguments) {
-    nlohmann::json entry{
-        {"time", time}, {"call", call}, {"arguments", PartnerSecrets::masked(arguments)}};
+void PartnerJournal::State::writePending() {
+    std::vector<Recorded> batch;
+    {
+        std::lock_guard lock(pendingMutex);
+        batch.swap(pending);
+    }
+    for (const auto& recorded : batch) {
+        write(recorded);
+    }
+}
+
+void PartnerJournal::State::write(const Recorded& recorded) {
+    nlohmann::json entry{{"time", recorded.time},
+                         {"call", recorded.call},
+                         {"arguments", PartnerSecrets::masked(recorded.arguments)}};
     // Replaces text that is not UTF-8 rather than throwing on it.
     std::string line = entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (line.size() > kMaxEntryBytes) {

@@ -17,15 +17,8 @@ void PartnerService::call(const std::string& name, nlohmann::json arguments,
         arguments = nlohmann::json{{"value", std::move(arguments)}};
     }
     journal_.record(name, arguments);
-    channel_.send({{"call", name}, {"arguments", std::move(arguments)}},
-                  [this, name, completion = std::move(completion)](PartnerReply reply) {
-                      if (reply.error) {
-                          log(name + " was not delivered and is dropped: " + reply.error->message);
-                      }
-                      if (completion) {
-                          completion(std::move(reply));
-                      }
-                  });
+    channel_.send(name, {{"call", name}, {"arguments", std::move(arguments)}},
+                  std::move(completion));
 }
 
 void PartnerService::note(const std::string& name, const nlohmann::json& arguments) {
