@@ -126,7 +126,9 @@ void Sheet::present(Content content, Completion completion) {
         panel->setFrame({kMargin, bounds.size.height - safe.bottom - kMargin - y, width, y});
     });
     shownSheets().push_back(sheet);
-    window.makeKeyAndVisible();
+    // Shown without becoming key: the sheet takes no typing, and what the app adds to its key
+    // window meanwhile (a loading HUD) stays there, beneath the sheet, instead of covering it.
+    window.setHidden(false);
     window.setNeedsLayout();
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/HeadlessDriver.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Sheet.h"
+#include "platform/ui/Window.h"
 #include "tests/support/ScopedEnvironment.h"
 
 namespace platform::ui {
@@ -50,6 +52,23 @@ TEST_F(ShareSheetUiTest, ATapAnswersOnceWithThePlaceOrNothingAndClosesTheSheet) 
         EXPECT_EQ(answers, std::vector<std::optional<std::string>>({c.answer})) << c.tapped;
         EXPECT_EQ(Sheet::shownCount(), 0u);
     }
+}
+
+TEST_F(ShareSheetUiTest, TheAppsKeyWindowStaysKeySoWhatItShowsMeanwhileStaysBeneathTheSheet) {
+    auto app = std::make_shared<Window>();
+    app->makeKeyAndVisible();
+    present();
+    driver.runUntilIdle();
+    ASSERT_EQ(Sheet::shownCount(), 1u);
+    EXPECT_TRUE(app->isKey());
+    // A view the app puts over its whole key window, as a loading HUD does.
+    auto cover = std::make_shared<View>(Rect{{}, Screen::shared().bounds().size});
+    ASSERT_NE(Screen::shared().keyWindow(), nullptr);
+    Screen::shared().keyWindow()->addSubview(cover);
+    driver.runUntilIdle();
+    ASSERT_TRUE(driver.tapById(ShareSheet::buttonId("friends")));
+    driver.runUntilIdle();
+    EXPECT_EQ(answers, std::vector<std::optional<std::string>>({"friends"}));
 }
 
 TEST_F(ShareSheetUiTest, TheHookOrTheSettingAnswersWithoutShowingIt) {
