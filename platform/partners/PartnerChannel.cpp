@@ -48,8 +48,8 @@ Error partnerError(PartnerErrorCode code, std::string message) {
 
 struct PartnerChannel::Shared {
     struct Queued {
-        std::string what;
-        nlohmann::json body;
+        std::string call;
+        std::shared_ptr<const nlohmann::json> arguments;
         Completion completion;
     };
 
@@ -77,10 +77,11 @@ PartnerChannel::~PartnerChannel() {
     shared_->closing = true;
 }
 
-void PartnerChannel::send(std::string what, nlohmann::json body, Completion completion) {
+void PartnerChannel::send(std::string call, std::shared_ptr<const nlohmann::json> arguments,
+                          Completion completion) {
     if (shared_->queued.fetch_add(1) >= limits_.maxQueuedSends) {
         shared_->queued.fetch_sub(1);
-        ended(what,
+        ended(call,
               {nlohmann::json::object(),
                partnerError(PartnerErrorCode::backlog,
                             std::to_string(limits_.maxQueuedSends) + " sends are waiting already")},
@@ -90,7 +91,7 @@ void PartnerChannel::send(std::string what, nlohmann::json body, Completion comp
     bool wake = false;
     {
         std::lock_guard lock(shared_->pendingMutex);
-        shared_->pending.push_back({std::move(what), std::move(body), std::move(completion)});
+        shared_->pending.push_back({std::move(call), std::move(arguments), std::move(completion)});
         wake = !std::exchange(shared_->workerScheduled, true);
     }
     if (wake) {
@@ -112,20 +113,20 @@ void PartnerChannel::sendPending() {
         }
         PartnerReply reply;
         if (!shared_->closing) {
-            reply =
-                perform(next.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+            const nlohmann::json body{{"call", next.call}, {"arguments", *next.arguments}};
+            reply = perform(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         }
         shared_->queued.fetch_sub(1);
         if (!shared_->closing) {
-            ended(next.what, std::move(reply), std::move(next.completion));
+            ended(next.call, std::move(reply), std::move(next.completion));
         }
     }
 }
 
-void PartnerChannel::ended(const std::string& what, PartnerReply reply, Completion completion) {
+void PartnerChannel::ended(const std::string& call, PartnerReply reply, Completion completion) {
     if (reply.error) {
         PartnerLog::line(partner_,
-                         what + " was not delivered and is dropped: " + reply.error->message);
+                         call + " was not delivered and is dropped: " + reply.error->message);
     }
     if (!completion) {
         return;

@@ -34,12 +34,12 @@ struct PartnerReply {
     std::optional<Error> error;
 };
 
-// Sends JSON objects to one partner endpoint over HTTP, one at a time, on a worker queue of its
-// own, so that a partner that answers slowly or not at all holds up nothing else. Short
-// timeouts; no redirects; answers are bounded in size and depth. Completions come back on the
-// main loop, never after the channel is gone. Destroying the channel drops queued sends and
-// cuts the one under way short. The caller's thread only hands the body over: formatting and
-// sending happen on the worker, and while a partner is down no more than a bounded number of
+// Sends calls, {"call": NAME, "arguments": {...}}, to one partner endpoint over HTTP, one at a
+// time, on a worker queue of its own, so that a partner that answers slowly or not at all holds up
+// nothing else. Short timeouts; no redirects; answers are bounded in size and depth. Completions
+// come back on the main loop, never after the channel is gone. Destroying the channel drops queued
+// sends and cuts the one under way short. The caller's thread only hands the body over: formatting
+// and sending happen on the worker, and while a partner is down no more than a bounded number of
 // sends wait; later ones are dropped. A send that fails is logged, from the worker.
 class PartnerChannel {
   public:
@@ -58,9 +58,11 @@ class PartnerChannel {
     PartnerChannel(const PartnerChannel&) = delete;
     PartnerChannel& operator=(const PartnerChannel&) = delete;
 
-    // Any thread. `what` names the send in the log line of a failure. The completion
-    // (optional) runs on the main loop; without one, nothing of the send reaches the main loop.
-    void send(std::string what, nlohmann::json body, Completion completion);
+    // Any thread. The call's body is made on the worker; the arguments are not copied. The
+    // completion (optional) runs on the main loop; without one, nothing of the send reaches the
+    // main loop.
+    void send(std::string call, std::shared_ptr<const nlohmann::json> arguments,
+              Completion completion);
     // Waits until the sends queued so far have ended. For tests.
     void drain();
 
@@ -74,7 +76,7 @@ class PartnerChannel {
     // On the worker: every send handed over, until none is left.
     void sendPending();
     // Logs a failure and hands the reply to the completion, if any.
-    void ended(const std::string& what, PartnerReply reply, Completion completion);
+    void ended(const std::string& call, PartnerReply reply, Completion completion);
     PartnerReply perform(const std::string& body);
 
     std::string partner_;

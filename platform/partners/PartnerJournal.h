@@ -34,6 +34,8 @@ class PartnerJournal {
 
     // Any thread. Each entry is {"time": milliseconds since 1970, "call", "arguments"}.
     void record(std::string call, nlohmann::json arguments);
+    // The same for arguments the caller also hands elsewhere (they are not copied).
+    void record(std::string call, std::shared_ptr<const nlohmann::json> arguments);
     // Every entry recorded before the call (the latest kMaxEntries), once the writer has them.
     std::vector<nlohmann::json> entries() const;
     // Waits until the entries recorded so far are in the file.

@@ -16,9 +16,9 @@ void PartnerService::call(const std::string& name, nlohmann::json arguments,
     if (!arguments.is_object()) {
         arguments = nlohmann::json{{"value", std::move(arguments)}};
     }
-    journal_.record(name, arguments);
-    channel_.send(name, {{"call", name}, {"arguments", std::move(arguments)}},
-                  std::move(completion));
+    auto shared = std::make_shared<const nlohmann::json>(std::move(arguments));
+    journal_.record(name, shared);
+    channel_.send(name, std::move(shared), std::move(completion));
 }
 
 void PartnerService::note(const std::string& name, const nlohmann::json& arguments) {
