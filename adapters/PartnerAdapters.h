@@ -8,8 +8,9 @@ namespace sdk {
 
 class SessionStore;
 
-// Puts the partner layer in place: the attribution, analytics and rewarded-ad clients on the
-// publisher's partner endpoints, their adapters under the configured class names, the tracking
+// Puts the partner layer in place: the attribution, analytics, social, community and
+// rewarded-ad clients on the publisher's partner endpoints, their adapters under the configured
+// class names, the ad network's settings, the tracking
 // hub's observers, the core's partner seam, and the partner ids of the device information. Once
 // per process; later calls do nothing. Main thread.
 class PartnerAdapters {

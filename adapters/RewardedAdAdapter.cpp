@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "adapters/AdapterValues.h"
+#include "foundation/config/ConfigEntry.h"
+#include "foundation/config/SDKConfig.h"
 #include "platform/partners/AdsClient.h"
 #include "platform/runtime/NotificationCenter.h"
 
@@ -13,6 +15,18 @@ using json = nlohmann::json;
 using namespace adapterValues;
 
 constexpr const char* kMediationProvider = "max";
+
+// When the app carries the social partner's ad network: no data-processing restrictions, and
+// the advertiser may track. Without it, nothing.
+void configureAdNetwork() {
+    const std::string name = entryText(SDKConfig::shared().strings().adNetworkSettingsClassName);
+    auto& registry = platform::ClassRegistry::shared();
+    if (name.empty() || !registry.hasClass(name)) {
+        return;
+    }
+    registry.perform(name, "setDataProcessingOptions:", {json::array()});
+    registry.perform(name, "setAdvertiserTrackingEnabled:", {true});
+}
 
 }  // namespace
 
@@ -48,6 +62,7 @@ void RewardedAdAdapter::setUp(const std::string& sdkKey, const std::string& adUn
         return;
     }
     setUp_ = true;
+    configureAdNetwork();
     rewardedAd_ = client_->rewardedAd(adUnitId);
     rewardedAd_->setDelegate(weak_from_this());
     platform::partners::AdsClient::Configuration configuration;

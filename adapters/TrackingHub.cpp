@@ -55,6 +55,23 @@ const ServerStrings& serverStrings() {
     return SDKConfig::shared().serverStrings();
 }
 
+// What a report about the stored user reads: the user's id and whether the account is new, with
+// the switches and server strings of the moment. Nothing without a stored user.
+struct ReportedUser {
+    std::string userId;
+    bool isNewUser;
+    const FeatureSwitches& on;
+    const ServerStrings& strings;
+};
+
+std::optional<ReportedUser> reportedUser() {
+    const auto user = storedUser();
+    if (!user) {
+        return std::nullopt;
+    }
+    return ReportedUser{entryText(user->userId), user->isNewUser, switches(), serverStrings()};
+}
+
 bool present(const std::optional<std::string>& text) {
     return isNotEmptyText(text);
 }
@@ -144,31 +161,27 @@ void TrackingHub::handleLoginNotification(const json&) {
 }
 
 void TrackingHub::trackLogin() {
-    const auto user = storedUser();
+    const auto user = reportedUser();
     if (!user) {
         return;
     }
-    const FeatureSwitches& on = switches();
-    const ServerStrings& strings = serverStrings();
-    const std::string userId = entryText(user->userId);
-    const bool registration = user->isNewUser;
-    if (on.facebookEnabled) {
-        registration ? FacebookBridge::logRegisterEvent() : FacebookBridge::logLoginEvent();
+    if (user->on.facebookEnabled) {
+        user->isNewUser ? FacebookBridge::logRegisterEvent() : FacebookBridge::logLoginEvent();
     }
-    if (on.appsFlyerEnabled) {
-        registration ? AppsFlyerBridge::logRegisterWithUserId(userId)
-                     : AppsFlyerBridge::logLoginWithUserId(userId);
+    if (user->on.appsFlyerEnabled) {
+        user->isNewUser ? AppsFlyerBridge::logRegisterWithUserId(user->userId)
+                        : AppsFlyerBridge::logLoginWithUserId(user->userId);
     }
-    if (on.firebaseEnabled) {
-        registration ? FirebaseBridge::logRegisterWithUserId(userId)
-                     : FirebaseBridge::logLoginWithUserId(userId);
+    if (user->on.firebaseEnabled) {
+        user->isNewUser ? FirebaseBridge::logRegisterWithUserId(user->userId)
+                        : FirebaseBridge::logLoginWithUserId(user->userId);
     }
-    if (on.extraAttributionEnabled) {
-        const auto& event = registration ? strings.extraAttributionRegisterEvent
-                                         : strings.extraAttributionLoginEvent;
+    if (user->on.extraAttributionEnabled) {
+        const auto& event = user->isNewUser ? user->strings.extraAttributionRegisterEvent
+                                            : user->strings.extraAttributionLoginEvent;
         if (present(event)) {
-            registration ? ExtraAttributionBridge::logRegisterEvent(*event, userId)
-                         : ExtraAttributionBridge::logLoginEvent(*event, userId);
+            user->isNewUser ? ExtraAttributionBridge::logRegisterEvent(*event, user->userId)
+                            : ExtraAttributionBridge::logLoginEvent(*event, user->userId);
         }
     }
 }
@@ -202,48 +215,46 @@ bool TrackingHub::handleOpenURL(const std::optional<std::string>& url, const jso
 }
 
 void TrackingHub::trackPayStart() {
-    const auto user = storedUser();
+    const auto user = reportedUser();
     if (!user) {
         return;
     }
-    const FeatureSwitches& on = switches();
-    const ServerStrings& strings = serverStrings();
-    const std::string userId = entryText(user->userId);
-    if (on.facebookEnabled && present(strings.facebookPayStartEvent)) {
-        FacebookBridge::logEventUserId(*strings.facebookPayStartEvent, userId);
+    if (user->on.facebookEnabled && present(user->strings.facebookPayStartEvent)) {
+        FacebookBridge::logEventUserId(*user->strings.facebookPayStartEvent, user->userId);
     }
-    if (on.appsFlyerEnabled && present(strings.appsFlyerPayStartEvent)) {
-        AppsFlyerBridge::logEventUserId(*strings.appsFlyerPayStartEvent, userId);
+    if (user->on.appsFlyerEnabled && present(user->strings.appsFlyerPayStartEvent)) {
+        AppsFlyerBridge::logEventUserId(*user->strings.appsFlyerPayStartEvent, user->userId);
     }
-    if (on.firebaseEnabled && present(strings.firebasePayStartEvent)) {
-        FirebaseBridge::logEventUserId(*strings.firebasePayStartEvent, userId);
+    if (user->on.firebaseEnabled && present(user->strings.firebasePayStartEvent)) {
+        FirebaseBridge::logEventUserId(*user->strings.firebasePayStartEvent, user->userId);
     }
-    if (on.extraAttributionEnabled && present(strings.extraAttributionPayStartEvent)) {
-        ExtraAttributionBridge::logEventUserId(*strings.extraAttributionPayStartEvent, userId);
+    if (user->on.extraAttributionEnabled && present(user->strings.extraAttributionPayStartEvent)) {
+        ExtraAttributionBridge::logEventUserId(*user->strings.extraAttributionPayStartEvent,
+                                               user->userId);
     }
 }
 
 void TrackingHub::trackPurchase(const std::string& order, const std::string& currency,
                                 double price) {
-    const auto user = storedUser();
+    const auto user = reportedUser();
     if (!user) {
         return;
     }
-    const FeatureSwitches& on = switches();
-    const ServerStrings& strings = serverStrings();
-    if (on.facebookEnabled && present(strings.facebookPurchaseEvent)) {
+    if (user->on.facebookEnabled && present(user->strings.facebookPurchaseEvent)) {
         // The configured name only gates the report; the partner's purchase has its own name.
         FacebookBridge::logPurchaseWithOrder(order, currency, price);
     }
-    if (on.appsFlyerEnabled && present(strings.appsFlyerPurchaseEvent)) {
-        AppsFlyerBridge::logPurchaseEvent(*strings.appsFlyerPurchaseEvent, order, currency, price);
+    if (user->on.appsFlyerEnabled && present(user->strings.appsFlyerPurchaseEvent)) {
+        AppsFlyerBridge::logPurchaseEvent(*user->strings.appsFlyerPurchaseEvent, order, currency,
+                                          price);
     }
-    if (on.firebaseEnabled && present(strings.firebasePurchaseEvent)) {
-        FirebaseBridge::logPurchaseEvent(*strings.firebasePurchaseEvent, order, currency, price);
+    if (user->on.firebaseEnabled && present(user->strings.firebasePurchaseEvent)) {
+        FirebaseBridge::logPurchaseEvent(*user->strings.firebasePurchaseEvent, order, currency,
+                                         price);
     }
-    if (on.extraAttributionEnabled && present(strings.extraAttributionPurchaseEvent)) {
-        ExtraAttributionBridge::logPurchaseEvent(*strings.extraAttributionPurchaseEvent, order,
-                                                 currency, price, entryText(user->userId));
+    if (user->on.extraAttributionEnabled && present(user->strings.extraAttributionPurchaseEvent)) {
+        ExtraAttributionBridge::logPurchaseEvent(*user->strings.extraAttributionPurchaseEvent,
+                                                 order, currency, price, user->userId);
     }
 }
 

@@ -211,10 +211,22 @@ struct CoreStringTable : StringModel {
     std::optional<std::string> channelPlatformAdapterClassName;
     std::optional<std::string> rewardedAdAdapterClassName;
     std::optional<std::string> optionalModuleAdapterClassName;
+    // The ads client's settings of the social partner's ad network, when the app carries it.
+    std::optional<std::string> adNetworkSettingsClassName;
     // The partner clients' endpoint paths on the publisher's server.
     std::optional<std::string> partnerAttributionPath;
     std::optional<std::string> partnerAnalyticsPath;
     std::optional<std::string> partnerAdsPath;
+    std::optional<std::string> partnerSocialPath;
+    std::optional<std::string> partnerCommunityPath;
+    // How the social and community partners' clients name themselves on their sheets, their
+    // apps' address schemes, and the social partner's share and friend-finder pages.
+    std::optional<std::string> socialPartnerName;
+    std::optional<std::string> socialPartnerAppScheme;
+    std::optional<std::string> socialPartnerShareAddress;
+    std::optional<std::string> socialPartnerFriendFinderAddress;
+    std::optional<std::string> communityPartnerName;
+    std::optional<std::string> communityPartnerAppScheme;
     // The partner pages: the partner app's address, else the web address, each with the id.
     std::optional<std::string> socialPageAppAddressFormat;
     std::optional<std::string> socialPageWebAddressFormat;

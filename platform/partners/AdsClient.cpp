@@ -3,7 +3,8 @@
 namespace platform::partners {
 
 AdsClient::AdsClient(PartnerService::Settings settings)
-    : service_(std::make_shared<PartnerService>(std::move(settings))) {}
+    : service_(std::make_shared<PartnerService>(std::move(settings))),
+      adNetworkSettings_(std::make_shared<AdNetworkSettings>(service_)) {}
 
 void AdsClient::initialise(Configuration configuration, InitialisationCompletion completion) {
     nlohmann::json arguments{{"sdk_key", configuration.sdkKey},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/partners/AdNetworkSettings.h"
 #include "platform/partners/PartnerService.h"
 #include "platform/partners/RewardedAd.h"
 
@@ -34,10 +35,16 @@ class AdsClient {
     // The unit's rewarded ad, the same object for every call with that unit.
     std::shared_ptr<RewardedAd> rewardedAd(const std::string& unitId);
 
+    // The settings of the social partner's ad network this client mediates.
+    const std::shared_ptr<AdNetworkSettings>& adNetworkSettings() const {
+        return adNetworkSettings_;
+    }
+
     PartnerService& service() { return *service_; }
 
   private:
     std::shared_ptr<PartnerService> service_;
+    std::shared_ptr<AdNetworkSettings> adNetworkSettings_;
     std::shared_ptr<bool> initialised_ = std::make_shared<bool>(false);
     std::map<std::string, std::shared_ptr<RewardedAd>> ads_;
 };

@@ -45,7 +45,7 @@ void CommunityClient::authorize(LoginCompletion completion) {
     const std::weak_ptr<bool> alive = alive_;
     PartnerSheet::present(
         {"Sign in with " + settings_.displayName,
-         "The game asks for your profile and an access token.", "Allow", "Cancel", nullptr},
+         "The game asks for your profile and an access token.", "Allow", "Cancel"},
         [this, alive](PartnerSheet::Answer answer) {
             if (!alive.lock()) {
                 return;

@@ -3,7 +3,11 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <deque>
 #include <mutex>
+#include <utility>
+
+#include "platform/partners/PartnerLog.h"
 
 #include "platform/runtime/MainLoop.h"
 
@@ -43,7 +47,19 @@ Error partnerError(PartnerErrorCode code, std::string message) {
 }
 
 struct PartnerChannel::Shared {
+    struct Queued {
+        std::string call;
+        std::shared_ptr<const nlohmann::json> arguments;
+        Completion completion;
+    };
+
     std::atomic<bool> closing{false};
+    std::atomic<std::size_t> queued{0};  // sends handed over and not yet ended
+    // Handed over and not yet taken by the worker. Only the first send after the worker took
+    // the last one wakes it, so a burst of sends costs its caller no more than a lock each.
+    std::mutex pendingMutex;
+    std::deque<Queued> pending;
+    bool workerScheduled = false;
     CURL* easy = nullptr;  // used on the queue only
     ~Shared() { curl_easy_cleanup(easy); }
 };
@@ -61,22 +77,66 @@ PartnerChannel::~PartnerChannel() {
     shared_->closing = true;
 }
 
-void PartnerChannel::send(const nlohmann::json& body, Completion completion) {
-    std::string text = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    queue_.async([this, shared = shared_, text = std::move(text),
-                  completion = std::move(completion)]() mutable {
-        if (shared->closing) {
-            return;
-        }
-        auto reply = std::make_shared<PartnerReply>(perform(text));
-        if (!completion) {
-            return;
-        }
-        MainLoop::shared().post([shared, reply, completion = std::move(completion)] {
-            if (!shared->closing) {
-                completion(std::move(*reply));
+void PartnerChannel::send(std::string call, std::shared_ptr<const nlohmann::json> arguments,
+                          Completion completion) {
+    if (shared_->queued.fetch_add(1) >= limits_.maxQueuedSends) {
+        shared_->queued.fetch_sub(1);
+        ended(call,
+              {nlohmann::json::object(),
+               partnerError(PartnerErrorCode::backlog,
+                            std::to_string(limits_.maxQueuedSends) + " sends are waiting already")},
+              std::move(completion));
+        return;
+    }
+    bool wake = false;
+    {
+        std::lock_guard lock(shared_->pendingMutex);
+        shared_->pending.push_back({std::move(call), std::move(arguments), std::move(completion)});
+        wake = !std::exchange(shared_->workerScheduled, true);
+    }
+    if (wake) {
+        queue_.async([this] { sendPending(); });
+    }
+}
+
+void PartnerChannel::sendPending() {
+    for (;;) {
+        Shared::Queued next;
+        {
+            std::lock_guard lock(shared_->pendingMutex);
+            if (shared_->pending.empty()) {
+                shared_->workerScheduled = false;
+                return;
             }
-        });
+            next = std::move(shared_->pending.front());
+            shared_->pending.pop_front();
+        }
+        PartnerReply reply;
+        if (!shared_->closing) {
+            const nlohmann::json body{{"call", next.call}, {"arguments", *next.arguments}};
+            reply = perform(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        }
+        shared_->queued.fetch_sub(1);
+        if (!shared_->closing) {
+            ended(next.call, std::move(reply), std::move(next.completion));
+        }
+    }
+}
+
+void PartnerChannel::ended(const std::string& call, PartnerReply reply, Completion completion) {
+    if (reply.error) {
+        PartnerLog::line(partner_,
+                         call + " was not delivered and is dropped: " + reply.error->message);
+    }
+    if (!completion) {
+        return;
+    }
+    MainLoop::shared().post([shared = shared_,
+                             reply = std::make_shared<PartnerReply>(std::move(reply)),
+                             completion = std::move(completion)] {
+        if (!shared->closing) {
+            completion(std::move(*reply));
+        }
     });
 }
 

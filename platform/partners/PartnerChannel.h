@@ -23,6 +23,7 @@ enum class PartnerErrorCode {
     refused = 4,          // the partner answered {"ok": false}
     requestTooLarge = 5,  // not sent
     notReady = 6,         // the client cannot do that now (not set up, busy)
+    backlog = 7,          // not sent: too many sends were waiting already
 };
 
 Error partnerError(PartnerErrorCode code, std::string message);
@@ -33,16 +34,19 @@ struct PartnerReply {
     std::optional<Error> error;
 };
 
-// Sends JSON objects to one partner endpoint over HTTP, one at a time, on a worker queue of its
-// own, so that a partner that answers slowly or not at all holds up nothing else. Short
-// timeouts; no redirects; answers are bounded in size and depth. Completions come back on the
-// main loop, never after the channel is gone. Destroying the channel drops queued sends and
-// cuts the one under way short.
+// Sends calls, {"call": NAME, "arguments": {...}}, to one partner endpoint over HTTP, one at a
+// time, on a worker queue of its own, so that a partner that answers slowly or not at all holds up
+// nothing else. Short timeouts; no redirects; answers are bounded in size and depth. Completions
+// come back on the main loop, never after the channel is gone. Destroying the channel drops queued
+// sends and cuts the one under way short. The caller's thread only hands the body over: formatting
+// and sending happen on the worker, and while a partner is down no more than a bounded number of
+// sends wait; later ones are dropped. A send that fails is logged, from the worker.
 class PartnerChannel {
   public:
     struct Limits {
         std::chrono::milliseconds connectTimeout{1000};
         std::chrono::milliseconds totalTimeout{3000};
+        std::size_t maxQueuedSends = 1000;
     };
     static constexpr std::size_t kMaxRequestBytes = 64 * 1024;
     static constexpr std::size_t kMaxAnswerBytes = 64 * 1024;
@@ -54,8 +58,11 @@ class PartnerChannel {
     PartnerChannel(const PartnerChannel&) = delete;
     PartnerChannel& operator=(const PartnerChannel&) = delete;
 
-    // Any thread; the completion (optional) runs on the main loop.
-    void send(const nlohmann::json& body, Completion completion);
+    // Any thread. The call's body is made on the worker; the arguments are not copied. The
+    // completion (optional) runs on the main loop; without one, nothing of the send reaches the
+    // main loop.
+    void send(std::string call, std::shared_ptr<const nlohmann::json> arguments,
+              Completion completion);
     // Waits until the sends queued so far have ended. For tests.
     void drain();
 
@@ -66,6 +73,10 @@ class PartnerChannel {
 
   private:
     struct Shared;
+    // On the worker: every send handed over, until none is left.
+    void sendPending();
+    // Logs a failure and hands the reply to the completion, if any.
+    void ended(const std::string& call, PartnerReply reply, Completion completion);
     PartnerReply perform(const std::string& body);
 
     std::string partner_;

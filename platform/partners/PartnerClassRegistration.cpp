@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/partners/AdNetworkSettings.h"
 #include "platform/partners/AdsClient.h"
 #include "platform/partners/AnalyticsClient.h"
 #include "platform/partners/AttributionClient.h"
@@ -302,6 +303,21 @@ void PartnerClassRegistration::add(const std::string& className,
                                                   {"rewarded", outcome.rewarded},
                                                   {"error", errorText(outcome.error)}});
                          });
+          })}});
+}
+
+void PartnerClassRegistration::add(const std::string& className,
+                                   const std::shared_ptr<AdNetworkSettings>& settings,
+                                   ClassRegistry& registry) {
+    const std::weak_ptr<AdNetworkSettings> weak = settings;
+    using C = AdNetworkSettings;
+    registry.registerClass(
+        className,
+        {{"setDataProcessingOptions:",
+          with(weak,
+               [](C& c, const json& options) { c.setDataProcessingOptions(texts(options)); })},
+         {"setAdvertiserTrackingEnabled:", with(weak, [](C& c, const json& enabled) {
+              c.setAdvertiserTrackingEnabled(flag(enabled));
           })}});
 }
 

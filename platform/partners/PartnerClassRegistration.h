@@ -7,6 +7,7 @@
 
 namespace platform::partners {
 
+class AdNetworkSettings;
 class AdsClient;
 class AnalyticsClient;
 class AttributionClient;
@@ -39,6 +40,8 @@ class SocialClient;
 //                ...}, loadRewardedAd(unit), isRewardedAdReady(unit),
 //                showRewardedAd(unit, placement, customData, reply) -> {"displayed",
 //                "rewarded", "error"}
+//   ad network settings: setDataProcessingOptions:(options),
+//                setAdvertiserTrackingEnabled:(enabled)
 class PartnerClassRegistration {
   public:
     static void add(const std::string& className, const std::shared_ptr<AttributionClient>& client,
@@ -50,6 +53,9 @@ class PartnerClassRegistration {
     static void add(const std::string& className, const std::shared_ptr<CommunityClient>& client,
                     ClassRegistry& registry = ClassRegistry::shared());
     static void add(const std::string& className, const std::shared_ptr<AdsClient>& client,
+                    ClassRegistry& registry = ClassRegistry::shared());
+    static void add(const std::string& className,
+                    const std::shared_ptr<AdNetworkSettings>& settings,
                     ClassRegistry& registry = ClassRegistry::shared());
 };
 

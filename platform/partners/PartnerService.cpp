@@ -16,16 +16,9 @@ void PartnerService::call(const std::string& name, nlohmann::json arguments,
     if (!arguments.is_object()) {
         arguments = nlohmann::json{{"value", std::move(arguments)}};
     }
-    journal_.record(name, arguments);
-    nlohmann::json body{{"call", name}, {"arguments", std::move(arguments)}};
-    channel_.send(body, [this, name, completion = std::move(completion)](PartnerReply reply) {
-        if (reply.error) {
-            log(name + " was not delivered and is dropped: " + reply.error->message);
-        }
-        if (completion) {
-            completion(std::move(reply));
-        }
-    });
+    auto shared = std::make_shared<const nlohmann::json>(std::move(arguments));
+    journal_.record(name, shared);
+    channel_.send(name, std::move(shared), std::move(completion));
 }
 
 void PartnerService::note(const std::string& name, const nlohmann::json& arguments) {

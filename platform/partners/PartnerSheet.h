@@ -5,13 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/Image.h"
-
 namespace platform::partners {
 
-// A partner's sheet over the app, in a window of its own: a title, a message, an optional
-// picture, and a button to go on and one to stop (consent to sign in, a post to share). It
-// answers exactly once. Without a person in front of it (headless runs) a test hook or the
+// A partner's consent sheet over the app: a title, a message, and a button to go on and one to
+// stop. It answers exactly once. Without a person in front of it (headless runs) a test hook or the
 // setting PARTNER_SHEET_ANSWER=accept|decline answers it instead, without showing it.
 class PartnerSheet {
   public:
@@ -23,7 +20,6 @@ class PartnerSheet {
         std::string message;
         std::string acceptTitle = "Continue";
         std::string declineTitle = "Cancel";
-        std::shared_ptr<const ui::Image> picture;
     };
 
     // Accessibility ids of the two buttons, for people driving the screen in tests.

@@ -4,6 +4,7 @@
 #include "platform/partners/PartnerSheet.h"
 #include "platform/partners/PartnerValues.h"
 #include "platform/runtime/MainLoop.h"
+#include "platform/ui/ShareSheet.h"
 
 namespace platform::partners {
 namespace {
@@ -71,7 +72,7 @@ void SocialClient::logIn(const std::vector<std::string>& permissions, LoginCompl
     const std::weak_ptr<bool> alive = alive_;
     PartnerSheet::present(
         {"Sign in with " + settings_.displayName,
-         "The game asks to see your " + joined(permissions) + ".", "Continue", "Cancel", nullptr},
+         "The game asks to see your " + joined(permissions) + ".", "Continue", "Cancel"},
         [this, alive, permissions](PartnerSheet::Answer answer) {
             if (!alive.lock()) {
                 return;
@@ -161,10 +162,10 @@ void SocialClient::sharePhoto(std::shared_ptr<const ui::Image> photo, ShareCompl
     service_.note("sharePhoto", {{"width", photo ? photo->size().width : 0},
                                  {"height", photo ? photo->size().height : 0}});
     const std::weak_ptr<bool> alive = alive_;
-    PartnerSheet::present(
-        {"Share on " + settings_.displayName, "Post this picture?", "Post", "Cancel", photo},
-        [this, alive, photo, completion = std::move(completion)](PartnerSheet::Answer answer) {
-            const bool post = answer == PartnerSheet::Answer::accepted && alive.lock();
+    ui::ShareSheet::present(
+        {"Share", "Post this picture?", photo}, {{kSharePlaceId, settings_.displayName}},
+        [this, alive, photo, completion = std::move(completion)](std::optional<std::string> place) {
+            const bool post = place == kSharePlaceId && alive.lock();
             if (post) {
                 service_.call("share", {{"type", "photo"},
                                         {"width", photo ? photo->size().width : 0},

@@ -47,6 +47,8 @@ class SocialClient {
     using FriendFinderCompletion = std::function<void(bool opened, std::optional<Error> error)>;
 
     static constexpr const char* kVersion = "17.0.1";
+    // This partner's place on the share sheet.
+    static constexpr const char* kSharePlaceId = "social";
     SocialClient(Settings settings, std::shared_ptr<PartnerUrlOpener> opener);
 
     // Settings the partner keeps; each is journalled.
@@ -69,7 +71,8 @@ class SocialClient {
 
     // A link goes to the partner app or its web share page through the address opener.
     void shareLink(const std::string& link, ShareCompletion completion);
-    // A photo is shown on a share sheet; posting it tells the partner.
+    // A photo is offered on the system's share sheet, this partner as the place to post it;
+    // posting it tells the partner.
     void sharePhoto(std::shared_ptr<const ui::Image> photo, ShareCompletion completion);
     void openFriendFinder(FriendFinderCompletion completion);
 

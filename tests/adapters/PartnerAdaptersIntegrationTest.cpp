@@ -1,12 +1,15 @@
 // The partner layer as the app installs it: the device information's partner ids, the core's
-// partner seam, and a partner endpoint that is slow or down holding nothing up.
+// partner seam and its partner sign-ins, and a partner endpoint that is slow or down holding
+// nothing up.
 
 #include <gtest/gtest.h>
 
 #include "adapters/PartnerAdapters.h"
+#include "adapters/PartnerBridges.h"
 #include "core/interfaces/PartnerServices.h"
 #include "core/session/DeviceInfoSource.h"
 #include "platform/partners/AttributionClient.h"
+#include "platform/partners/PartnerSheet.h"
 #include "tests/adapters/AdapterTestSupport.h"
 
 namespace sdk {
@@ -69,6 +72,35 @@ TEST_F(PartnerAdaptersIntegrationTest, ASlowPartnerDelaysNeitherTheGameNorTheOth
     std::optional<bool> rewarded;
     PartnerServices::installed()->showRewardedAd("{}", [&](bool r) { rewarded = r; });
     EXPECT_EQ(rewarded, false);
+}
+
+TEST_F(PartnerAdaptersIntegrationTest, TheCoresPartnerSignInsReachTheSocialAndCommunityPartners) {
+    using Partner = PartnerServices::Partner;
+    platform::partners::PartnerSheet::setAutomaticAnswer(
+        platform::partners::PartnerSheet::Answer::accepted);
+    // The community client is set up by init's end, with the server's client id.
+    VKBridge::setUpWithClientId("51", std::string("client-secret-0123456789"));
+    const struct {
+        Partner partner;
+        const char* endpoint;
+        const char* call;
+    } cases[] = {
+        {Partner::social, "social", "login"},
+        {Partner::community, "community", "login"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.endpoint);
+        std::optional<PartnerServices::PartnerIdentity> identity;
+        PartnerServices::installed()->signIn(
+            c.partner, [&](const PartnerServices::PartnerIdentity& given) { identity = given; });
+        ASSERT_TRUE(loop.runUntil([&] { return identity.has_value(); }));
+        EXPECT_FALSE(identity->error.has_value()) << identity->error.value_or("");
+        EXPECT_FALSE(identity->cancelled);
+        EXPECT_FALSE(identity->userId.empty());
+        EXPECT_FALSE(identity->token.empty());
+        EXPECT_EQ(callsNamed(server_, c.endpoint, c.call).size(), 1u);
+    }
+    platform::partners::PartnerSheet::setAutomaticAnswer(std::nullopt);
 }
 
 }  // namespace

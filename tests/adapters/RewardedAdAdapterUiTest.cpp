@@ -7,6 +7,7 @@
 #include "adapters/RewardedAdAdapter.h"
 #include "platform/partners/AdView.h"
 #include "platform/partners/AdsClient.h"
+#include "platform/partners/PartnerClassRegistration.h"
 #include "platform/ui/HeadlessDriver.h"
 #include "tests/adapters/AdapterTestSupport.h"
 
@@ -65,6 +66,38 @@ class RewardedAdAdapterUiTest : public ::testing::Test {
 };
 
 testsupport::PublisherServerProcess RewardedAdAdapterUiTest::server_;
+
+TEST_F(RewardedAdAdapterUiTest, TheAdNetworkSettingsAreSetBeforeTheProviderStartsWhenPresent) {
+    const std::string settingsName = entryText(adaptertests::strings().adNetworkSettingsClassName);
+    ASSERT_FALSE(settingsName.empty());
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "with the ad network" : "without it");
+        server_.control("DELETE", "partners");
+        auto client = std::make_shared<platform::partners::AdsClient>(
+            partnertests::settingsFor(server_, "ads"));
+        auto fresh = std::make_shared<RewardedAdAdapter>(client, [] { return std::nullopt; });
+        RewardedAdAdapter::registerAs(className(), fresh);
+        if (present) {
+            platform::partners::PartnerClassRegistration::add(settingsName,
+                                                              client->adNetworkSettings());
+        }
+        RewardedAdBridge::setUpWithSdkKey("sdk-key-0123456789", "unit-1", json::array());
+        client->service().channel().drain();
+        platform::ClassRegistry::shared().unregisterClass(settingsName);
+
+        std::vector<json> expected;
+        if (present) {
+            expected.push_back({{"call", "adNetworkSettings"},
+                                {"arguments", {{"data_processing_options", json::array()}}}});
+            expected.push_back({{"call", "adNetworkSettings"},
+                                {"arguments", {{"advertiser_tracking_enabled", true}}}});
+        }
+        const auto calls = adaptertests::received(server_, "ads");
+        ASSERT_GT(calls.size(), expected.size());
+        EXPECT_EQ(std::vector<json>(calls.begin(), calls.begin() + expected.size()), expected);
+        EXPECT_EQ(calls[expected.size()]["call"], "initialise");
+    }
+}
 
 TEST_F(RewardedAdAdapterUiTest, SetUpTellsTheProviderOnceAndLoadsTheFirstAd) {
     consent = true;

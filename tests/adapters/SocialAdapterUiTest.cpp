@@ -12,6 +12,8 @@
 #include "platform/partners/PartnerSheet.h"
 #include "platform/partners/SocialClient.h"
 #include "platform/ui/HeadlessDriver.h"
+#include "platform/ui/ShareSheet.h"
+#include "platform/ui/Sheet.h"
 #include "tests/adapters/AdapterTestSupport.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScriptedHttpListener.h"
@@ -34,6 +36,7 @@ class SocialAdapterUiTest : public ::testing::Test {
     }
     void TearDown() override {
         PartnerSheet::setAutomaticAnswer(std::nullopt);
+        platform::ui::ShareSheet::setAutomaticAnswer(std::nullopt);
         platform::ClassRegistry::shared().unregisterClass(socialName());
         platform::ClassRegistry::shared().unregisterClass(communityName());
     }
@@ -58,7 +61,23 @@ class SocialAdapterUiTest : public ::testing::Test {
 
     static testsupport::PublisherServerProcess server_;
     testsupport::ScopedContainer container;
+    // Serves the picture at /a.png and nothing else.
+    static testsupport::ScriptedHttpListener::Reply servingPicture(
+        const testsupport::ScriptedHttpListener::Request& request, std::size_t) {
+        static const std::string png = [] {
+            std::ifstream in(std::string(SDK_SOURCE_DIR) + "/tests/fixtures/ui/sdk-alert.png",
+                             std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            return bytes.str();
+        }();
+        return request.target == "/a.png" ? testsupport::ScriptedHttpListener::Reply(200, png)
+                                          : testsupport::ScriptedHttpListener::Reply(404);
+    }
+
     testsupport::ScopedEnvironment noSetting{PartnerSheet::kEnvironmentSetting, std::nullopt};
+    testsupport::ScopedEnvironment noShareSetting{platform::ui::ShareSheet::kEnvironmentSetting,
+                                                  std::nullopt};
     platform::ui::HeadlessDriver driver;
     platform::MainLoop& loop = platform::MainLoop::shared();
     std::shared_ptr<partnertests::RecordingOpener> opener =
@@ -152,18 +171,8 @@ TEST_F(SocialAdapterUiTest, EventsAndPurchasesReachTheSocialPartner) {
 }
 
 TEST_F(SocialAdapterUiTest, AnImageAddressIsFetchedAndSharedAndAFailedFetchSharesNothing) {
-    PartnerSheet::setAutomaticAnswer(PartnerSheet::Answer::accepted);
-    const std::string png = [] {
-        std::ifstream in(std::string(SDK_SOURCE_DIR) + "/tests/fixtures/ui/sdk-alert.png",
-                         std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }();
-    testsupport::ScriptedHttpListener images([&](const auto& request, std::size_t) {
-        return request.target == "/a.png" ? testsupport::ScriptedHttpListener::Reply(200, png)
-                                          : testsupport::ScriptedHttpListener::Reply(404);
-    });
+    platform::ui::ShareSheet::setAutomaticAnswer(platform::partners::SocialClient::kSharePlaceId);
+    testsupport::ScriptedHttpListener images(servingPicture);
     FacebookBridge::shareImageURL(images.url("/missing.png"));
     FacebookBridge::shareImageURL(images.url("/a.png"));
     ASSERT_TRUE(loop.runUntil([&] {
@@ -174,6 +183,38 @@ TEST_F(SocialAdapterUiTest, AnImageAddressIsFetchedAndSharedAndAFailedFetchShare
     ASSERT_EQ(shares.size(), 1u);
     EXPECT_EQ(shares[0]["body"]["arguments"]["type"], "photo");
     EXPECT_EQ(images.requestCount(), 2u);
+}
+
+TEST_F(SocialAdapterUiTest,
+       TheFetchedImageIsPostedOnlyWhenThePlayerPicksThePartnerOnTheShareSheet) {
+    using platform::ui::ShareSheet;
+    testsupport::ScriptedHttpListener images(servingPicture);
+    const auto sheetShown = [&] {
+        ASSERT_TRUE(loop.runUntil([] { return platform::ui::Sheet::shownCount() == 1; }));
+        driver.runUntilIdle();
+    };
+
+    FacebookBridge::shareImageURL(images.url("/a.png"));
+    sheetShown();
+    ASSERT_TRUE(driver.tapById(ShareSheet::kCancelId));
+    driver.runUntilIdle();
+    EXPECT_EQ(platform::ui::Sheet::shownCount(), 0u);
+
+    FacebookBridge::shareImageURL(images.url("/a.png"));
+    sheetShown();
+    ASSERT_TRUE(
+        driver.tapById(ShareSheet::buttonId(platform::partners::SocialClient::kSharePlaceId)));
+    driver.runUntilIdle();
+    social->service().channel().drain();
+
+    const auto shares = callsNamed(server_, "social", "share");
+    ASSERT_EQ(shares.size(), 1u) << "the cancelled share posted";
+    const auto picture = platform::ui::Image::fromFile(std::string(SDK_SOURCE_DIR) +
+                                                       "/tests/fixtures/ui/sdk-alert.png");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(shares[0]["body"]["arguments"], json({{"type", "photo"},
+                                                    {"width", picture->size().width},
+                                                    {"height", picture->size().height}}));
 }
 
 }  // namespace

@@ -132,6 +132,36 @@ TEST_F(PartnerClientsIntegrationTest, ASlowPartnerHoldsUpNeitherTheMainLoopNorAn
     ASSERT_TRUE(loop.runUntil([&] { return slowAnswered; }));
 }
 
+TEST_F(PartnerClientsIntegrationTest, WhileAPartnerIsSlowOnlyABoundedNumberOfSendsWait) {
+    partnertests::CapturedLog log;
+    auto settings = settingsFor(server_, "analytics");
+    settings.limits.totalTimeout = std::chrono::seconds(30);
+    settings.limits.maxQueuedSends = 2;
+    AnalyticsClient analytics(settings);
+    server_.queueFault(partnertests::partnerPath("analytics"), {{"kind", "delay"}, {"ms", 1000}});
+    std::vector<std::optional<Error>> outcomes;
+    for (const char* name : {"first", "second", "third", "fourth"}) {
+        analytics.service().call("event", {{"name", name}},
+                                 [&](PartnerReply reply) { outcomes.push_back(reply.error); });
+    }
+    ASSERT_TRUE(loop.runUntil([&] { return outcomes.size() == 4; }));
+    // The two over the bound end at once, before the slow send has its answer.
+    for (std::size_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(outcomes[i].has_value());
+        EXPECT_EQ(outcomes[i]->code, static_cast<long>(PartnerErrorCode::backlog));
+    }
+    EXPECT_FALSE(outcomes[2].has_value());
+    EXPECT_FALSE(outcomes[3].has_value());
+
+    const auto events = callsNamed(server_, "analytics", "event");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["body"]["arguments"]["name"], "first");
+    EXPECT_EQ(events[1]["body"]["arguments"]["name"], "second");
+    EXPECT_NE(log.all().find("event was not delivered and is dropped"), std::string::npos)
+        << log.all();
+    EXPECT_EQ(analytics.service().journal().entries().size(), 4u);  // every call is journalled
+}
+
 TEST_F(PartnerClientsIntegrationTest, APartnerSlowerThanTheTimeLimitEndsTheSendAsLost) {
     auto settings = settingsFor(server_, "analytics");
     settings.limits.totalTimeout = std::chrono::milliseconds(300);

@@ -12,9 +12,11 @@ namespace {
 using json = nlohmann::json;
 namespace fs = std::filesystem;
 
-std::vector<json> fileEntries(const fs::path& file) {
+// The journal's file once its writer has caught up.
+std::vector<json> fileEntries(const PartnerJournal& journal) {
+    journal.flush();
     std::vector<json> entries;
-    for (const auto& line : testsupport::linesOf(file)) {
+    for (const auto& line : testsupport::linesOf(journal.file())) {
         entries.push_back(json::parse(line));
     }
     return entries;
@@ -32,7 +34,7 @@ TEST_F(PartnerJournalTest, EachCallIsOneMaskedLineInAnOwnerOnlyFileOfTheContaine
     journal.record("event",
                    {{"name", "level_up"}, {"parameters", {{"auth_token", "secret-value-1234"}}}});
 
-    const auto lines = fileEntries(journal.file());
+    const auto lines = fileEntries(journal);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["call"], "login");
     EXPECT_EQ(lines[0]["arguments"]["nonce"], "n012***");
@@ -64,13 +66,13 @@ TEST_F(PartnerJournalTest, MemoryKeepsTheLatestEntriesAndAFullFileMovesAside) {
     EXPECT_LE(fs::file_size(journal.file()), PartnerJournal::kMaxFileBytes);
     EXPECT_LE(fs::file_size(aside), PartnerJournal::kMaxFileBytes);
     // Nothing is lost across the two files' last entries: the newest file ends with the last call.
-    EXPECT_EQ(fileEntries(journal.file()).back()["arguments"]["index"], calls - 1);
+    EXPECT_EQ(fileEntries(journal).back()["arguments"]["index"], calls - 1);
 }
 
 TEST_F(PartnerJournalTest, OversizedArgumentsAreKeptOnlyAsTheirSize) {
     PartnerJournal journal(PartnerJournal::defaultFile("analytics"));
     journal.record("event", {{"name", std::string(PartnerJournal::kMaxEntryBytes, 'x')}});
-    const auto lines = fileEntries(journal.file());
+    const auto lines = fileEntries(journal);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["call"], "event");
     EXPECT_GT(lines[0]["arguments"]["omitted_bytes"], PartnerJournal::kMaxEntryBytes);
@@ -79,7 +81,7 @@ TEST_F(PartnerJournalTest, OversizedArgumentsAreKeptOnlyAsTheirSize) {
 TEST_F(PartnerJournalTest, TextThatIsNotUtf8IsKeptReadableInsteadOfThrowing) {
     PartnerJournal journal(PartnerJournal::defaultFile("analytics"));
     journal.record("event", {{"name", std::string("bad \xff\xfe byte")}});
-    const auto lines = fileEntries(journal.file());
+    const auto lines = fileEntries(journal);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0]["arguments"]["name"].get<std::string>().find("bad"), std::string::npos);
 }

@@ -7,6 +7,8 @@
 #include "platform/partners/PartnerSheet.h"
 #include "platform/partners/SocialClient.h"
 #include "platform/ui/HeadlessDriver.h"
+#include "platform/ui/ShareSheet.h"
+#include "platform/ui/Sheet.h"
 #include "tests/platform/partners/PartnerTestSupport.h"
 #include "tests/support/ScopedContainer.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -19,9 +21,11 @@ using json = nlohmann::json;
 using partnertests::callsNamed;
 using partnertests::settingsFor;
 
-std::string fileText(const std::filesystem::path& file) {
+// What the journal keeps in its file, once its writer has caught up.
+std::string fileText(const PartnerJournal& journal) {
+    journal.flush();
     std::string text;
-    for (const auto& line : testsupport::linesOf(file)) {
+    for (const auto& line : testsupport::linesOf(journal.file())) {
         text += line + "\n";
     }
     return text;
@@ -55,6 +59,8 @@ class SocialLoginUiTest : public ::testing::Test {
     static testsupport::PublisherServerProcess server_;
     testsupport::ScopedContainer container;
     testsupport::ScopedEnvironment noSetting{PartnerSheet::kEnvironmentSetting, std::nullopt};
+    testsupport::ScopedEnvironment noShareSetting{ui::ShareSheet::kEnvironmentSetting,
+                                                  std::nullopt};
     ui::HeadlessDriver driver;
     MainLoop& loop = MainLoop::shared();
     std::shared_ptr<partnertests::RecordingOpener> opener =
@@ -85,7 +91,7 @@ TEST_F(SocialLoginUiTest, ConsentGivenSignsInWithTheIdentityThePartnerIssued) {
 
     // Neither the tokens nor the nonce appear in a log line or in what the client keeps.
     social->service().channel().drain();
-    const std::string kept = log.all() + fileText(social->service().journal().file());
+    const std::string kept = log.all() + fileText(social->service().journal());
     ASSERT_NE(log.all().find("signed in"), std::string::npos) << log.all();
     for (const auto& secret : {result.token, result.authToken, result.nonce}) {
         EXPECT_EQ(kept.find(secret), std::string::npos) << secret << " in\n" << kept;
@@ -172,14 +178,14 @@ TEST_F(SocialLoginUiTest, LinksGoThroughTheAddressOpenerAndPhotosThroughTheShare
     const auto photo = ui::Image::solidColor(ui::Color::white(), {64, 48});
     social->sharePhoto(photo, [&](bool done) { shared.push_back(done); });
     driver.runUntilIdle();
-    ASSERT_EQ(PartnerSheet::shownCount(), 1u);
-    ASSERT_TRUE(driver.tapById(PartnerSheet::kAcceptId));
+    ASSERT_EQ(ui::Sheet::shownCount(), 1u);
+    ASSERT_TRUE(driver.tapById(ui::ShareSheet::buttonId(SocialClient::kSharePlaceId)));
     driver.runUntilIdle();
     ASSERT_EQ(shared.size(), 3u);
     EXPECT_TRUE(shared[2]);
     social->sharePhoto(photo, [&](bool done) { shared.push_back(done); });
     driver.runUntilIdle();
-    ASSERT_TRUE(driver.tapById(PartnerSheet::kDeclineId));
+    ASSERT_TRUE(driver.tapById(ui::ShareSheet::kCancelId));
     driver.runUntilIdle();
     ASSERT_EQ(shared.size(), 4u);
     EXPECT_FALSE(shared[3]);
@@ -242,7 +248,7 @@ TEST_F(SocialLoginUiTest, CommunitySignInFollowsItsConsentAndReportsTextsOnly) {
     EXPECT_EQ(logins[0]["body"]["arguments"]["client_id"], "app-51");
 
     community->service().channel().drain();
-    const std::string kept = fileText(community->service().journal().file());
+    const std::string kept = fileText(community->service().journal());
     EXPECT_EQ(kept.find("client-secret-0123456789"), std::string::npos) << kept;
     EXPECT_EQ(kept.find(result->token), std::string::npos) << kept;
 
