@@ -1,10 +1,14 @@
-// Whole-process start-up of the built game against the local publisher server, over several runs:
+// Whole-process start-up of the built game against the local publisher server, over several runs,
+// each beside a run of the same launcher and engine without the SDK (game_without_sdk), in turn:
+//   - the time the SDK adds to the engine's own start: from process start to the window's first
+//     frame, the game's less the engine's alone in the run beside it; goal <= 10 ms (needs a
+//     display: without one the game opens no window and draws no frame),
 //   - from process start to the SDK's "init finished" log line (init state 2); goal < 150 ms,
 //   - from process start to the game's login callback for a stored user (init and token login),
 //   - the SDK's share of resident memory: the game's resident set once logged in, less that of
-//     the same launcher and engine without the SDK at the same point of its script; goal < 30 MiB.
+//     the engine alone at the same point of its script; goal <= 10 MiB.
 // Prints one line per figure.
-//   bench_startup [RUNS]          default 5
+//   bench_startup [RUNS]          default 9
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -33,9 +37,11 @@ using nlohmann::json;
 
 constexpr auto kRunLimit = std::chrono::seconds(20);
 constexpr int kCallbacksFd = 3;
+constexpr int kFirstFrameFd = 4;
 
 // What one run of a game process showed, in milliseconds from just before it was started.
 struct RunFigures {
+    std::optional<double> firstFrame;
     std::optional<double> initDone;
     std::optional<double> loginCallback;
     std::optional<long> residentKiB;  // at the script's hostBundleValue step
@@ -77,21 +83,31 @@ class LineReader {
     std::string pending_;
 };
 
-// Runs the executable with the script, callbacks on a pipe and its output on another, until the
-// script's hostBundleValue step, then ends it with SIGTERM.
+// Runs the executable with the script, in a window when there is a display, with callbacks, the
+// first frame and its output each on a pipe, until the script's hostBundleValue step, then ends
+// it with SIGTERM.
 RunFigures runGame(const std::string& executable, const std::filesystem::path& script,
                    const std::vector<std::pair<std::string, std::string>>& environment,
                    const std::string& initDoneText) {
     int outputPipe[2];
     int callbackPipe[2];
-    if (pipe(outputPipe) != 0 || pipe(callbackPipe) != 0) {
+    int firstFramePipe[2];
+    if (pipe(outputPipe) != 0 || pipe(callbackPipe) != 0 || pipe(firstFramePipe) != 0) {
         RunFigures failed;
         failed.problem = "pipe failed";
         return failed;
     }
-    std::vector<std::string> arguments{
-        executable,      "--headless",      "--script",
-        script.string(), "--callbacks-out", "/dev/fd/" + std::to_string(kCallbacksFd)};
+    std::vector<std::string> arguments{executable,
+                                       "--script",
+                                       script.string(),
+                                       "--callbacks-out",
+                                       "/dev/fd/" + std::to_string(kCallbacksFd),
+                                       "--first-frame-out",
+                                       "/dev/fd/" + std::to_string(kFirstFrameFd)};
+    const bool windowed = std::getenv("DISPLAY") != nullptr;
+    if (!windowed) {
+        arguments.push_back("--headless");
+    }
     std::vector<char*> argv;
     for (auto& argument : arguments) {
         argv.push_back(argument.data());
@@ -104,8 +120,10 @@ RunFigures runGame(const std::string& executable, const std::filesystem::path& s
         dup2(outputPipe[1], STDOUT_FILENO);  // the SDK's console log
         dup2(outputPipe[1], STDERR_FILENO);
         dup2(callbackPipe[1], kCallbacksFd);
-        for (int fd : {outputPipe[0], outputPipe[1], callbackPipe[0], callbackPipe[1]}) {
-            if (fd > STDERR_FILENO && fd != kCallbacksFd) {
+        dup2(firstFramePipe[1], kFirstFrameFd);
+        for (int fd : {outputPipe[0], outputPipe[1], callbackPipe[0], callbackPipe[1],
+                       firstFramePipe[0], firstFramePipe[1]}) {
+            if (fd > STDERR_FILENO && fd != kCallbacksFd && fd != kFirstFrameFd) {
                 close(fd);
             }
         }
@@ -117,6 +135,7 @@ RunFigures runGame(const std::string& executable, const std::filesystem::path& s
     }
     close(outputPipe[1]);
     close(callbackPipe[1]);
+    close(firstFramePipe[1]);
 
     RunFigures figures;
     const auto sinceStart = [&] {
@@ -124,8 +143,10 @@ RunFigures runGame(const std::string& executable, const std::filesystem::path& s
     };
     LineReader output(outputPipe[0]);
     LineReader callbacks(callbackPipe[0]);
-    std::vector<LineReader*> open{&output, &callbacks};
+    LineReader firstFrame(firstFramePipe[0]);
+    std::vector<LineReader*> open{&output, &callbacks, &firstFrame};
     std::string outputTail;
+    bool residentWanted = false;
     while (!open.empty() && !figures.residentKiB) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(start + kRunLimit - Clock::now());
@@ -149,7 +170,16 @@ RunFigures runGame(const std::string& executable, const std::filesystem::path& s
             if (!reader->read(lines)) {
                 open.erase(open.begin() + static_cast<std::ptrdiff_t>(i));
             }
+            if (reader == &firstFrame && !lines.empty() && !figures.firstFrame) {
+                figures.firstFrame = sinceStart();
+                if (residentWanted) {
+                    figures.residentKiB = residentKiB(child);
+                }
+            }
             for (const std::string& line : lines) {
+                if (reader == &firstFrame) {
+                    continue;
+                }
                 if (reader == &output) {
                     if (!figures.initDone && line.find(initDoneText) != std::string::npos) {
                         figures.initDone = sinceStart();
@@ -161,7 +191,12 @@ RunFigures runGame(const std::string& executable, const std::filesystem::path& s
                 if (name == "login" && !figures.loginCallback) {
                     figures.loginCallback = sinceStart();
                 } else if (name == "hostBundleValue") {
-                    figures.residentKiB = residentKiB(child);
+                    // With a window, once it shows too.
+                    if (!windowed || figures.firstFrame) {
+                        figures.residentKiB = residentKiB(child);
+                    } else {
+                        residentWanted = true;
+                    }
                 }
             }
         }
@@ -174,6 +209,7 @@ RunFigures runGame(const std::string& executable, const std::filesystem::path& s
     waitpid(child, &status, 0);
     close(outputPipe[0]);
     close(callbackPipe[0]);
+    close(firstFramePipe[0]);
     return figures;
 }
 
@@ -197,7 +233,7 @@ void printFigure(const std::string& name, std::vector<double> values, const char
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     signal(SIGPIPE, SIG_IGN);
 
     testsupport::PublisherServerProcess server;
@@ -226,13 +262,17 @@ int main(int argc, char** argv) {
     const auto idleScript = folder.path() / "idle.json";
     writeScript(idleScript, json::array({{{"call", "hostBundleValue"}}, hold}));
 
-    // The first run logs a new guest in; the others find the stored user.
+    // The first run logs a new guest in; the others find the stored user. Each run of the game
+    // has a run of the engine alone right after it, so both see the same load on the machine.
     const RunFigures first = runGame(GAME_EXECUTABLE, loginScript, environment, initDoneText);
     std::string problem = first.problem;
+    std::string baselineProblem = "the engine alone drew no frame (no display?)";
     const int gameRuns = first.loginCallback ? runs : 0;
-    std::vector<double> init, login, gameMiB, baselineMiB;
+    std::vector<double> init, login, gameMiB, baselineMiB, gameFrame, baselineFrame, addedFrame;
     for (int i = 0; i < gameRuns; ++i) {
         const RunFigures run = runGame(GAME_EXECUTABLE, loginScript, environment, initDoneText);
+        const RunFigures baseline =
+            runGame(BASELINE_EXECUTABLE, idleScript, environment, initDoneText);
         if (run.initDone) {
             init.push_back(*run.initDone);
         }
@@ -240,15 +280,23 @@ int main(int argc, char** argv) {
             login.push_back(*run.loginCallback);
             gameMiB.push_back(double(*run.residentKiB) / 1024);
         }
+        if (baseline.residentKiB) {
+            baselineMiB.push_back(double(*baseline.residentKiB) / 1024);
+        }
+        if (run.firstFrame) {
+            gameFrame.push_back(*run.firstFrame);
+        }
+        if (baseline.firstFrame) {
+            baselineFrame.push_back(*baseline.firstFrame);
+        }
+        if (run.firstFrame && baseline.firstFrame) {
+            addedFrame.push_back(*run.firstFrame - *baseline.firstFrame);
+        }
         if (!run.problem.empty()) {
             problem = run.problem;
         }
-    }
-    for (int i = 0; i < runs; ++i) {
-        const RunFigures baseline =
-            runGame(BASELINE_EXECUTABLE, idleScript, environment, initDoneText);
-        if (baseline.residentKiB) {
-            baselineMiB.push_back(double(*baseline.residentKiB) / 1024);
+        if (!baseline.problem.empty()) {
+            baselineProblem = baseline.problem;
         }
     }
     std::vector<double> share;
@@ -260,10 +308,14 @@ int main(int argc, char** argv) {
         }
     }
     const std::string why = problem.empty() ? "the SDK logged no end of init" : problem;
+    const std::string noFrame = problem.empty() ? "the game drew no frame (no display?)" : problem;
+    printFigure("startup/first_frame", gameFrame, "ms", "", noFrame);
+    printFigure("startup/first_frame_without_sdk", baselineFrame, "ms", "", baselineProblem);
+    printFigure("startup/sdk_first_frame_added", addedFrame, "ms", "<= 10 ms", noFrame);
     printFigure("startup/init_done", init, "ms", "< 150 ms", why);
     printFigure("startup/stored_user_login", login, "ms", "", why);
     printFigure("startup/rss_logged_in", gameMiB, "MiB", "", why);
-    printFigure("startup/rss_without_sdk", baselineMiB, "MiB", "", "the baseline did not run");
-    printFigure("startup/sdk_rss_share", share, "MiB", "< 30 MiB", why);
+    printFigure("startup/rss_without_sdk", baselineMiB, "MiB", "", baselineProblem);
+    printFigure("startup/sdk_rss_share", share, "MiB", "<= 10 MiB", why);
     return 0;
 }

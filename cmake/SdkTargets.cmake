@@ -18,7 +18,8 @@ endfunction()
 
 # sdk_tests(DIR LIBS target...): one test program per *Test.cpp file in DIR.
 # The file name picks the ctest label: *IntegrationTest.cpp -> integration,
-# *UiTest.cpp -> ui, *WebTest.cpp -> web, any other *Test.cpp -> unit.
+# *UiTest.cpp -> ui, *WebTest.cpp -> web (which may open the web engine), any other *Test.cpp ->
+# unit.
 function(sdk_tests)
   cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${ARG_DIR}/*Test.cpp)
@@ -35,6 +36,11 @@ function(sdk_tests)
       set(label ui)
     elseif(stem MATCHES "WebTest$")
       set(label web)
+      # Web tests open the web engine's module from the built bundle. They export their own
+      # symbols, as the game does, so the module shares their main loop.
+      set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+      add_dependencies(${target} WebEngine)
+      target_link_libraries(${target} PRIVATE web_engine_sanitizer_preload)
     else()
       set(label unit)
     endif()

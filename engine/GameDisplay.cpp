@@ -19,6 +19,7 @@ namespace engine {
 struct GameDisplay::Signals {
     WindowEvents events;
     GtkWidget* toplevel = nullptr;
+    platform::ui::GtkWindowBackend* backend = nullptr;
 
     static void call(const std::function<void()>& f) {
         if (f) {
@@ -41,14 +42,27 @@ struct GameDisplay::Signals {
         }
         return FALSE;
     }
+    // Runs after the window and its layers have drawn.
+    static gboolean onDrawn(GtkWidget*, cairo_t*, gpointer self) {
+        auto* signals = static_cast<Signals*>(self);
+        if (signals->events.firstFrame && signals->backend->layerCount() > 0) {
+            const auto firstFrame = std::move(signals->events.firstFrame);
+            signals->events.firstFrame = nullptr;
+            firstFrame();
+        }
+        return FALSE;
+    }
     // The game ends instead of GTK destroying the window under it.
     static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self) {
         call(static_cast<Signals*>(self)->events.closed);
         return TRUE;
     }
 
-    void connect(GtkWidget* widget) {
+    void connect(platform::ui::GtkWindowBackend& windowBackend) {
+        backend = &windowBackend;
+        GtkWidget* widget = windowBackend.toplevel();
         toplevel = widget;
+        g_signal_connect_after(widget, "draw", G_CALLBACK(onDrawn), this);
         g_signal_connect(widget, "focus-in-event", G_CALLBACK(onFocusIn), this);
         g_signal_connect(widget, "focus-out-event", G_CALLBACK(onFocusOut), this);
         g_signal_connect(widget, "window-state-event", G_CALLBACK(onWindowState), this);
@@ -85,7 +99,7 @@ void GameDisplay::show(std::shared_ptr<platform::ui::ViewController> root, unsig
         if (backend_->isOpen()) {
             signals_ = std::make_unique<Signals>();
             signals_->events = std::move(events);
-            signals_->connect(backend_->toplevel());
+            signals_->connect(*backend_);
         } else {
             std::fprintf(stderr, "engine: no display answers; running without a window\n");
             backend_.reset();

@@ -26,6 +26,8 @@ class GameDisplay {
         std::function<void()> minimized;
         std::function<void()> restored;
         std::function<void()> closed;
+        // Once, when the window has drawn the game's screen for the first time.
+        std::function<void()> firstFrame;
     };
 
     GameDisplay();

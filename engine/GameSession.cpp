@@ -28,6 +28,16 @@ bool GameSession::prepare(platform::Error* error) {
             return false;
         }
     }
+    if (arguments_.firstFrameOutPath) {
+        firstFrameOut_.open(*arguments_.firstFrameOutPath, std::ios::trunc);
+        if (!firstFrameOut_) {
+            if (error != nullptr) {
+                *error = {"engine.session", 1,
+                          "cannot write " + arguments_.firstFrameOutPath->string()};
+            }
+            return false;
+        }
+    }
     return !arguments_.callbacksOutPath ||
            callbacks_.openJournal(*arguments_.callbacksOutPath, error);
 }
@@ -71,6 +81,9 @@ void GameSession::showScreen(velmora::HostAppController& controller) {
     events.minimized = [this] { lifecycle_->enterBackground(); };
     events.restored = [this] { lifecycle_->becomeActive(); };
     events.closed = [this] { end(0); };
+    if (firstFrameOut_.is_open()) {
+        events.firstFrame = [this] { firstFrameOut_ << "first frame" << std::endl; };
+    }
     display_->show(screen_, orientations, arguments_.headless, GameScreenController::gameTitle(),
                    std::move(events));
 }

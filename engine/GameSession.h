@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -34,7 +35,8 @@ class GameSession {
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // Reads the script and opens the callbacks file; false (error set) when either fails.
+    // Reads the script and opens the callbacks and first-frame files; false (error set) when one
+    // fails.
     bool prepare(platform::Error* error);
     // The exit status: 0 when the game ended normally, else the script's failure.
     int run(velmora::HostAppController& controller);
@@ -48,6 +50,7 @@ class GameSession {
     LaunchArguments arguments_;
     std::optional<GameScript> script_;
     CallbackLog callbacks_;
+    std::ofstream firstFrameOut_;
     std::unique_ptr<GameClient> game_;
     std::unique_ptr<ApplicationLifecycle> lifecycle_;
     std::unique_ptr<GameDisplay> display_;

@@ -27,6 +27,8 @@ Options:
   --screenshots DIR     where the script's screenshots go (default: the working directory)
   --callbacks-out FILE  every result the game receives, one JSON line each
   --open-url URL        the URL the app is opened with
+  --first-frame-out FILE  writes one line there once the window has drawn its first frame
+                        (start-up measurements; nothing is written without a window)
   --help                prints this text and exits
 
 Environment:
@@ -62,7 +64,8 @@ std::optional<LaunchArguments> LaunchArguments::parse(int argc, const char* cons
             continue;
         }
         const bool takesValue = option == "--open-url" || option == "--script" ||
-                                option == "--callbacks-out" || option == "--screenshots";
+                                option == "--callbacks-out" || option == "--screenshots" ||
+                                option == "--first-frame-out";
         if (!takesValue) {
             return fail("unknown option " + std::string(option));
         }
@@ -76,6 +79,8 @@ std::optional<LaunchArguments> LaunchArguments::parse(int argc, const char* cons
             arguments.scriptPath = value;
         } else if (option == "--callbacks-out") {
             arguments.callbacksOutPath = value;
+        } else if (option == "--first-frame-out") {
+            arguments.firstFrameOutPath = value;
         } else {
             arguments.screenshotDirectory = value;
         }

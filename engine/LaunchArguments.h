@@ -16,12 +16,14 @@ namespace engine {
 //   --callbacks-out FILE  every result the game receives, one JSON line each
 //   --screenshots DIR     where the script's screenshots go (default: the working directory)
 //   --headless            no window even when a display is present
+//   --first-frame-out FILE  one line once the window has drawn its first frame
 //   --help                the options and the environment (helpText()), and nothing else
 // Anything else is refused, so a mistyped option does not pass unnoticed.
 struct LaunchArguments {
     std::optional<std::string> openURL;
     std::optional<std::filesystem::path> scriptPath;
     std::optional<std::filesystem::path> callbacksOutPath;
+    std::optional<std::filesystem::path> firstFrameOutPath;
     std::filesystem::path screenshotDirectory = ".";
     bool headless = false;
     bool help = false;

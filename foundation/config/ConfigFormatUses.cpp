@@ -88,6 +88,7 @@ std::span<const ConfigFormatUse> ConfigFormatUses::all() {
         ConfigFormatUse{"webBridgeActionLogText", "@"},
         ConfigFormatUse{"untrustedPageLogText", "@@"},
         ConfigFormatUse{"webPageLoadRefusedLogText", "@@"},
+        ConfigFormatUse{"webEngineUnavailableLogText", "@@"},
         ConfigFormatUse{"outsideBridgeActionLogText", "@"},
         ConfigFormatUse{"pushMessageLogText", "@@@"},
         ConfigFormatUse{"pushPayloadNotJsonLogText", "@"},

@@ -101,6 +101,7 @@ const FieldTable<UIStyleConfig>& UIStyleConfig::fields() {
             {"jsonBrowserToastText", &UIStyleConfig::jsonBrowserToastText},
             {"untrustedPageLogText", &UIStyleConfig::untrustedPageLogText},
             {"webPageLoadRefusedLogText", &UIStyleConfig::webPageLoadRefusedLogText},
+            {"webEngineUnavailableLogText", &UIStyleConfig::webEngineUnavailableLogText},
             {"infoPlistSectionTitle", &UIStyleConfig::infoPlistSectionTitle},
             {"initExtraInfoSectionTitle", &UIStyleConfig::initExtraInfoSectionTitle},
             {"commonParametersSectionTitle", &UIStyleConfig::commonParametersSectionTitle},

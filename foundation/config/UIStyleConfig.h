@@ -141,6 +141,8 @@ struct UIStyleConfig : StringModel {
     // What a web page outside the trusted origins tried: its address, then the action or link.
     std::optional<std::string> untrustedPageLogText;
     std::optional<std::string> webPageLoadRefusedLogText;
+    // A page that could not open because the web engine is unavailable: its address, the reason.
+    std::optional<std::string> webEngineUnavailableLogText;
     std::optional<std::string> infoPlistSectionTitle;
     std::optional<std::string> initExtraInfoSectionTitle;
     std::optional<std::string> commonParametersSectionTitle;

@@ -54,6 +54,7 @@ const FieldTable<UITexts>& UITexts::fields() {
             {"payHeaderTitle1", &UITexts::payHeaderTitle1},
             {"payHeaderTitle2", &UITexts::payHeaderTitle2},
             {"payButtonTitle", &UITexts::payButtonTitle},
+            {"webEngineUnavailableText", &UITexts::webEngineUnavailableText},
             {"documentLoadFailedText", &UITexts::documentLoadFailedText},
             {"documentDecodeFailedText", &UITexts::documentDecodeFailedText},
             {"hideZoneText", &UITexts::hideZoneText},

@@ -82,6 +82,8 @@ struct UITexts : UITextsBase {
     std::optional<std::string> payHeaderTitle2;
     std::optional<std::string> payButtonTitle;
 
+    // Web pages when the web engine cannot be loaded.
+    std::optional<std::string> webEngineUnavailableText;
     // Documents.
     std::optional<std::string> documentLoadFailedText;
     std::optional<std::string> documentDecodeFailedText;

@@ -12,9 +12,9 @@ typedef struct _GtkWidget GtkWidget;
 
 namespace platform {
 
-// A web page view. Implementations: WebKitGtkView (the engine) and FakeWebView (records
-// calls for tests). Used on the main thread only. Completions and handlers never run
-// after the view is destroyed.
+// A web page view. Implementations: WebKitGtkView (the engine, in its own module),
+// UnavailableWebView (when the engine cannot be had) and FakeWebView (records calls for tests).
+// Used on the main thread only. Completions and handlers never run after the view is destroyed.
 class WebView {
   public:
     virtual ~WebView() = default;

@@ -11,6 +11,8 @@ struct WebViewError {
         timedOut = 3,
         snapshotFailed = 4,
         invalidScriptResult = 5,
+        // The engine cannot be loaded or cannot make a view (no display).
+        engineUnavailable = 6,
     };
 };
 

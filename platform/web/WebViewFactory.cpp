@@ -1,6 +1,7 @@
 #include "platform/web/WebViewFactory.h"
 
-#include "platform/web/WebKitGtkView.h"
+#include "platform/web/UnavailableWebView.h"
+#include "platform/web/WebEngineLoader.h"
 
 namespace platform {
 
@@ -13,7 +14,11 @@ std::unique_ptr<WebView> WebViewFactory::make(const WebViewSettings& settings) {
     if (maker_) {
         return maker_(settings);
     }
-    return std::make_unique<WebKitGtkView>(settings);
+    Error error;
+    if (auto view = WebEngineLoader::shared().makeView(settings, &error)) {
+        return view;
+    }
+    return std::make_unique<UnavailableWebView>(std::move(error));
 }
 
 void WebViewFactory::setMaker(Maker maker) {

@@ -149,6 +149,35 @@ TEST_F(LauncherTest, TheGameRunsUntilTerminatedAndSurvivesLifeCycleSignals) {
     EXPECT_EQ(run.exitCode, 0) << run.standardError;
 }
 
+// The mappings of the process's memory that name the text.
+std::vector<std::string> mappingsNaming(pid_t pid, const std::string& text) {
+    std::vector<std::string> found;
+    for (const std::string& line : linesOf("/proc/" + std::to_string(pid) + "/maps")) {
+        if (line.find(text) != std::string::npos) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+TEST_F(LauncherTest, TheGameStartsWithoutLoadingTheWebEngine) {
+    const auto fifo = folder.path() / "callbacks.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    GameProcess::Options options;
+    options.arguments = {"--headless", "--callbacks-out", fifo.string()};
+    options.environment = {{"APP_CONTAINER", (folder.path() / "container").string()}};
+    GameProcess game(options);
+    game.start();
+    ASSERT_EQ(firstLineOf(fifo, 30000), R"({"callback":"initResult","value":true})");
+    EXPECT_EQ(mappingsNaming(game.pid(), "WebEngine.framework"), std::vector<std::string>{});
+#if !defined(__SANITIZE_ADDRESS__)
+    // Sanitized builds link WebKit itself up front (platform/web/webkit/CMakeLists.txt says why).
+    EXPECT_EQ(mappingsNaming(game.pid(), "libwebkit2gtk"), std::vector<std::string>{});
+#endif
+    kill(game.pid(), SIGTERM);
+    EXPECT_EQ(game.wait().exitCode, 0);
+}
+
 TEST_F(LauncherTest, ScreenshotsAreWrittenAsPngFiles) {
     const auto shots = folder.path() / "shots";
     std::filesystem::create_directories(shots);
@@ -192,6 +221,48 @@ TEST_F(LauncherTest, PlaysTheScriptInAWindowWhenADisplayIsPresent) {
               (std::vector<std::string>{R"({"callback":"initResult","value":true})"}));
 }
 
+TEST_F(LauncherTest, AWindowReportsItsFirstFrameOnce) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no display";
+    }
+    const auto fifo = folder.path() / "first-frame.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    GameProcess::Options options;
+    options.arguments = {"--first-frame-out", fifo.string()};
+    options.environment = {{"APP_CONTAINER", (folder.path() / "container").string()}};
+    GameProcess game(options);
+    game.start();
+    const int reader = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    std::string lines;
+    pollfd ready{reader, POLLIN, 0};
+    while (lines.find('\n') == std::string::npos && poll(&ready, 1, 30000) > 0) {
+        char buffer[64];
+        const ssize_t count = read(reader, buffer, sizeof buffer);
+        if (count <= 0) {
+            break;
+        }
+        lines.append(buffer, static_cast<std::size_t>(count));
+    }
+    EXPECT_EQ(lines, "first frame\n");
+    // The window goes on drawing; nothing more is reported.
+    kill(game.pid(), SIGTERM);
+    const GameRun run = game.wait();
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    char rest[64];
+    EXPECT_EQ(read(reader, rest, sizeof rest), 0);
+    close(reader);
+}
+
+TEST_F(LauncherTest, WithoutAWindowNoFirstFrameIsReported) {
+    const auto firstFramePath = folder.path() / "first-frame.txt";
+    const GameRun run = play(R"([{"call": "init"}, {"wait": "initResult"}])",
+                             {"--first-frame-out", firstFramePath.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    ASSERT_TRUE(std::filesystem::exists(firstFramePath));
+    EXPECT_TRUE(linesOf(firstFramePath).empty());
+}
+
 TEST_F(LauncherTest, AWaitThatTimesOutEndsTheGameWithAFailure) {
     const GameRun run = play(R"([
         {"call": "init"},
@@ -216,6 +287,9 @@ TEST_F(LauncherTest, BadArgumentsOrScriptsStopBeforeTheGameStarts) {
         {R"([{"call": "init"}, {"call": "jump"}])", {}, "step 2: unknown call \"jump\""},
         {"[{\"call\": \"init\"", {}, "is not valid JSON"},
         {"[]", {"--frobnicate"}, "unknown option --frobnicate"},
+        {"[]",
+         {"--first-frame-out", "/no-such-folder/frame"},
+         "cannot write /no-such-folder/frame"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -17,12 +17,13 @@ std::optional<LaunchArguments> parse(std::vector<const char*> arguments, platfor
 TEST(LaunchArgumentsTest, ReadsEveryOption) {
     const auto arguments =
         parse({"--script", "s.json", "--open-url", "skyharbor://promo?id=1", "--callbacks-out",
-               "out.jsonl", "--headless", "--screenshots", "shots"},
+               "out.jsonl", "--headless", "--screenshots", "shots", "--first-frame-out", "frame"},
               nullptr);
     ASSERT_TRUE(arguments.has_value());
     EXPECT_EQ(arguments->scriptPath, std::filesystem::path("s.json"));
     EXPECT_EQ(arguments->callbacksOutPath, std::filesystem::path("out.jsonl"));
     EXPECT_EQ(arguments->screenshotDirectory, std::filesystem::path("shots"));
+    EXPECT_EQ(arguments->firstFrameOutPath, std::filesystem::path("frame"));
     EXPECT_TRUE(arguments->headless);
     EXPECT_EQ(arguments->launchOptions(), (nlohmann::json{{"url", "skyharbor://promo?id=1"}}));
 }
@@ -42,8 +43,8 @@ TEST(LaunchArgumentsTest, HelpNamesEveryOptionItAcceptsAndTheEnvironment) {
         EXPECT_TRUE(arguments->help) << flag;
     }
     const std::string help = LaunchArguments::helpText();
-    for (const char* option :
-         {"--headless", "--script", "--screenshots", "--callbacks-out", "--open-url", "--help"}) {
+    for (const char* option : {"--headless", "--script", "--screenshots", "--callbacks-out",
+                               "--open-url", "--first-frame-out", "--help"}) {
         SCOPED_TRACE(option);
         EXPECT_NE(help.find(std::string("  ") + option + " "), std::string::npos);
         std::vector<const char*> arguments = {option};

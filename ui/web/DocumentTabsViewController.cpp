@@ -12,6 +12,7 @@
 #include "ui/LoadingHUD.h"
 #include "ui/ThemeFactory.h"
 #include "ui/UIManager.h"
+#include "ui/web/WebEngineNotice.h"
 
 namespace sdk {
 namespace {
@@ -215,8 +216,9 @@ void DocumentTabsViewController::didFinishLoading(platform::WebView& view) {
 }
 
 void DocumentTabsViewController::didFailLoading(platform::WebView& view,
-                                                const platform::LoadFailure&) {
+                                                const platform::LoadFailure& failure) {
     didFinishLoading(view);
+    WebEngineNotice::showIfUnavailable(failure);
 }
 
 void DocumentTabsViewController::answer(bool agreed) {

@@ -14,6 +14,7 @@
 #include "ui/LoadingHUD.h"
 #include "ui/ThemeFactory.h"
 #include "ui/web/TrustedPages.h"
+#include "ui/web/WebEngineNotice.h"
 
 namespace sdk {
 namespace {
@@ -174,6 +175,10 @@ void WebViewController::didFinishLoading(platform::WebView& web) {
         web.evaluateJavaScript(entryText(*script));
     }
     LoadingHUD::hideInView(view());
+}
+
+void WebViewController::didFailLoading(platform::WebView&, const platform::LoadFailure& failure) {
+    WebEngineNotice::showIfUnavailable(failure);
 }
 
 void WebViewController::runScriptDialog(platform::WebView&, const platform::ScriptDialog& dialog,

@@ -38,6 +38,7 @@ class WebViewController : public BasePanelViewController, public platform::WebVi
     void didRequestNewWindow(platform::WebView& view,
                              const platform::NavigationAction& action) override;
     void didFinishLoading(platform::WebView& view) override;
+    void didFailLoading(platform::WebView& view, const platform::LoadFailure& failure) override;
     void runScriptDialog(platform::WebView& view, const platform::ScriptDialog& dialog,
                          platform::ScriptDialogReply reply) override;
 

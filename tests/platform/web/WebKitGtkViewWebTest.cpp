@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "platform/runtime/MainLoop.h"
-#include "platform/web/WebKitGtkView.h"
 #include "platform/web/WebViewError.h"
+#include "platform/web/webkit/WebKitGtkView.h"
 
 using platform::FdWatch;
 using platform::LoadFailure;

@@ -1,4 +1,4 @@
-#include "platform/web/WebKitGtkView.h"
+#include "platform/web/webkit/WebKitGtkView.h"
 
 #include <algorithm>
 #include <map>
