@@ -20,10 +20,12 @@ namespace {
 
 constexpr double kMinimumFontSize = 18;
 
-// The web views of the screens that exist.
+// The web views of the screens that exist. Never destroyed: screens held by other singletons
+// (the UI manager's windows) may go away after it when the process ends, and each one erases
+// its view from here.
 std::set<platform::WebView*>& openWebViews() {
-    static std::set<platform::WebView*> views;
-    return views;
+    static auto* views = new std::set<platform::WebView*>;
+    return *views;
 }
 constexpr std::chrono::seconds kLoadTimeout{15};
 
