@@ -93,6 +93,13 @@ void WebViewController::viewDidLoad() {
     }
 }
 
+void WebViewController::viewDidAppear(bool animated) {
+    BasePanelViewController::viewDidAppear(animated);
+    // The page takes its place and size now, not at whatever next draws the screen: headless,
+    // nothing may draw it before a tap needs its links where they show.
+    host_->layoutIfNeeded();
+}
+
 void WebViewController::setUrlString(const std::string& url) {
     urlString_ = url;
     if (host_) {
@@ -175,6 +182,7 @@ void WebViewController::didFinishLoading(platform::WebView& web) {
          {&style.pageLoadScript1, &style.pageLoadScript2, &style.pageLoadScript3}) {
         web.evaluateJavaScript(entryText(*script));
     }
+    host_->refreshElements();
     LoadingHUD::hideInView(view());
 }
 
