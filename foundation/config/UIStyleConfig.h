@@ -141,6 +141,14 @@ struct UIStyleConfig : StringModel {
     // What a web page outside the trusted origins tried: its address, then the action or link.
     std::optional<std::string> untrustedPageLogText;
     std::optional<std::string> webPageLoadRefusedLogText;
+    // The account screens' log lines.
+    std::optional<std::string> supportScreenNotShownLogText;
+    std::optional<std::string> loginMethodUnknownLogText;
+    std::optional<std::string> loginMethodHandlerMissingLogText;
+    std::optional<std::string> noAccountToChooseLogText;
+    std::optional<std::string> noSavedAccountLogText;
+    std::optional<std::string> accountPictureNoUsageTextLogText;
+    std::optional<std::string> accountPictureNotSavedLogText;
     std::optional<std::string> infoPlistSectionTitle;
     std::optional<std::string> initExtraInfoSectionTitle;
     std::optional<std::string> commonParametersSectionTitle;
