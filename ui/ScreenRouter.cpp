@@ -88,16 +88,6 @@ std::shared_ptr<BasePanelViewController> ScreenRouter::supportScreen(
     return made;
 }
 
-void ScreenRouter::showSupportScreen(SupportScreen screen, ScreenParameter parameter,
-                                     std::weak_ptr<PanelScreenDelegate> delegate,
-                                     AgreementHandler handler) {
-    if (auto made =
-            supportScreen(screen, std::move(parameter), std::move(delegate), std::move(handler))) {
-        UIManager::shared().showViewController(
-            std::make_shared<SDKNavigationController>(std::move(made)));
-    }
-}
-
 platform::ui::Window* ScreenRouter::keyWindow() {
     return UIManager::shared().keyWindow();
 }

@@ -44,10 +44,6 @@ class ScreenRouter {
     static std::shared_ptr<BasePanelViewController> supportScreen(
         SupportScreen screen, ScreenParameter parameter,
         std::weak_ptr<PanelScreenDelegate> delegate, AgreementHandler handler = {});
-    // The same screen in a window of its own.
-    static void showSupportScreen(SupportScreen screen, ScreenParameter parameter,
-                                  std::weak_ptr<PanelScreenDelegate> delegate,
-                                  AgreementHandler handler = {});
 
     static platform::ui::Window* keyWindow();
     static void closeTopScreen();

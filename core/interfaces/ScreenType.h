@@ -24,8 +24,7 @@ enum class ScreenType : unsigned {
     accountChooser = 8,
 };
 
-// The SDK's screens that have no number: the account screens push them onto their own stack, and
-// a caller may open them in a window of their own.
+// The SDK's screens that have no number, which the account screens push onto their own stack.
 enum class SupportScreen {
     customerService,
     // The user agreement and the privacy policy, answered with agree or decline.
