@@ -6,6 +6,7 @@
 #include "core/network/CurlConnection.h"
 #include "core/network/HTTPRequest.h"
 #include "core/session/SessionStore.h"
+#include "foundation/config/SDKConfig.h"
 #include "foundation/logging/SDKLogger.h"
 #include "platform/runtime/MainLoop.h"
 #include "platform/ui/Image.h"
@@ -80,7 +81,7 @@ void SessionThemeDataSource::loadImage(const std::string& url, ImageCompletion c
         return;
     }
     if (!isWebAddress(url)) {
-        SDK_LOG(LogLevels::kDebug, "Not a picture address: %@", url);
+        SDK_LOG(LogLevels::kDebug, SDKConfig::shared().strings().pictureAddressInvalidLogText, url);
         platform::MainLoop::shared().post([completion] { completion(nullptr); });
         return;
     }
@@ -92,12 +93,14 @@ void SessionThemeDataSource::loadImage(const std::string& url, ImageCompletion c
     std::weak_ptr<Loading> weakLoading = loading_;
     loading.queue.async([weakLoading, connection = loading.connection, url] {
         HTTPExchange exchange = connection->perform({url, "GET", {}, {}});
+        // The string tables may be read off the main thread.
+        const CoreStringTable& strings = SDKConfig::shared().strings();
         std::shared_ptr<const Image> image;
         if (exchange.resultCode != 0 || exchange.status != 200) {
-            SDK_LOG(LogLevels::kDebug, "Picture %@ not loaded: %@ %ld", url, exchange.errorText,
+            SDK_LOG(LogLevels::kDebug, strings.pictureNotLoadedLogText, url, exchange.errorText,
                     exchange.status);
         } else if (exchange.body.size() > maximumImageBytes) {
-            SDK_LOG(LogLevels::kDebug, "Picture %@ is too large: %lu bytes", url,
+            SDK_LOG(LogLevels::kDebug, strings.pictureTooLargeLogText, url,
                     static_cast<unsigned long>(exchange.body.size()));
         } else {
             platform::Error error;
@@ -106,7 +109,7 @@ void SessionThemeDataSource::loadImage(const std::string& url, ImageCompletion c
                                  exchange.body.size()),
                 1, &error);
             if (!image) {
-                SDK_LOG(LogLevels::kDebug, "Picture %@ does not decode: %@", url, error.message);
+                SDK_LOG(LogLevels::kDebug, strings.pictureNotDecodedLogText, url, error.message);
             }
         }
         platform::MainLoop::shared().post([weakLoading, url, image] {

@@ -22,6 +22,7 @@ Options:
                           {"screenshot": "name"}     name.png in the screenshot folder
                           {"pause_ms": 1500}         lets the game run that long
                           {"tap": "id or title", "timeout_ms": 10000}   taps the view shown
+                                                     (or a web page's link or button by its text)
                           {"type_text": "text"}      types into the field being edited
                           {"type_file": "path", "timeout_ms": 10000}   types its first line
   --screenshots DIR     where the script's screenshots go (default: the working directory)

@@ -2,51 +2,61 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
 #include "engine/CallbackLog.h"
 #include "engine/GameClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventDispatcher.h"
 #include "platform/ui/HeadlessDriver.h"
+#include "platform/ui/NativeView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 namespace engine {
 namespace {
 
-// The first shown view with that accessibility id, or else the first shown button with that
-// title, searching the top window first.
-platform::ui::View* findShown(platform::ui::View& view, const std::string& name) {
+// Where a tap on the name lands: the centre of the first shown view with that accessibility id
+// or button title, or of a native view's element of that name (a page's link), top window first.
+std::optional<platform::ui::Point> findShown(platform::ui::View& view, const std::string& name) {
     if (view.isHidden()) {
-        return nullptr;
+        return std::nullopt;
     }
     const auto* button = dynamic_cast<const platform::ui::Button*>(&view);
     if (view.accessibilityId() == name || (button != nullptr && button->currentTitle() == name)) {
-        return &view;
+        return platform::ui::HeadlessDriver::centerOf(view);
+    }
+    if (const auto* native = dynamic_cast<const platform::ui::NativeView*>(&view)) {
+        for (const auto& element : native->elements()) {
+            if (element.name == name && view.bounds().contains(element.frame.center())) {
+                const platform::ui::Point inWindow =
+                    view.convertPointTo(element.frame.center(), nullptr);
+                return view.window() ? view.window()->convertToScreen(inWindow) : inWindow;
+            }
+        }
     }
     for (const auto& child : view.subviews()) {
-        if (platform::ui::View* found = findShown(*child, name)) {
+        if (auto found = findShown(*child, name)) {
             return found;
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 // Taps the shown view of that accessibility id or title at its centre, as a finger would.
 bool tapView(const std::string& name) {
     platform::ui::Screen& screen = platform::ui::Screen::shared();
     screen.layoutIfNeeded();
-    platform::ui::View* view = nullptr;
+    std::optional<platform::ui::Point> point;
     const auto& windows = screen.windows();
-    for (auto it = windows.rbegin(); it != windows.rend() && view == nullptr; ++it) {
-        view = findShown(**it, name);
+    for (auto it = windows.rbegin(); it != windows.rend() && !point; ++it) {
+        point = findShown(**it, name);
     }
-    if (view == nullptr) {
+    if (!point) {
         return false;
     }
-    const platform::ui::Point point = platform::ui::HeadlessDriver::centerOf(*view);
-    screen.events().touchDown(point);
-    screen.events().touchUp(point);
+    screen.events().touchDown(*point);
+    screen.events().touchUp(*point);
     return true;
 }
 

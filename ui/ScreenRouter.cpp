@@ -1,6 +1,7 @@
 #include "ui/ScreenRouter.h"
 
 #include <array>
+#include <map>
 
 #include "ui/BasePanelViewController.h"
 #include "ui/UIManager.h"
@@ -13,6 +14,11 @@ constexpr unsigned kTypeCount = 9;
 
 std::array<ScreenRouter::ScreenMaker, kTypeCount>& makers() {
     static std::array<ScreenRouter::ScreenMaker, kTypeCount> table;
+    return table;
+}
+
+std::map<SupportScreen, ScreenRouter::SupportScreenMaker>& supportMakers() {
+    static std::map<SupportScreen, ScreenRouter::SupportScreenMaker> table;
     return table;
 }
 
@@ -57,6 +63,29 @@ void ScreenRouter::showScreenInDetachedWindowWithType(ScreenType type, ScreenPar
     if (auto screen = screenWithType(type, std::move(parameter), std::move(delegate))) {
         UIManager::shared().showViewControllerInDetachedWindow(std::move(screen));
     }
+}
+
+void ScreenRouter::registerSupportScreen(SupportScreen screen, SupportScreenMaker maker) {
+    if (maker) {
+        supportMakers()[screen] = std::move(maker);
+    } else {
+        supportMakers().erase(screen);
+    }
+}
+
+std::shared_ptr<BasePanelViewController> ScreenRouter::supportScreen(
+    SupportScreen screen, ScreenParameter parameter, std::weak_ptr<PanelScreenDelegate> delegate,
+    AgreementHandler handler) {
+    const auto found = supportMakers().find(screen);
+    if (found == supportMakers().end()) {
+        return nullptr;
+    }
+    std::shared_ptr<BasePanelViewController> made = found->second(std::move(handler));
+    if (made) {
+        made->setDelegate(std::move(delegate));
+        made->setParameter(std::move(parameter));
+    }
+    return made;
 }
 
 platform::ui::Window* ScreenRouter::keyWindow() {

@@ -18,6 +18,10 @@ class BasePanelViewController;
 class ScreenRouter {
   public:
     using ScreenMaker = std::function<std::shared_ptr<BasePanelViewController>()>;
+    // The player's answer on the agreement documents.
+    using AgreementHandler = std::function<void(bool agreed)>;
+    using SupportScreenMaker =
+        std::function<std::shared_ptr<BasePanelViewController>(AgreementHandler handler)>;
 
     ScreenRouter() = delete;
 
@@ -32,6 +36,14 @@ class ScreenRouter {
     static void showScreenWithType(ScreenType type, std::weak_ptr<PanelScreenDelegate> delegate);
     static void showScreenInDetachedWindowWithType(ScreenType type, ScreenParameter parameter,
                                                    std::weak_ptr<PanelScreenDelegate> delegate);
+
+    // An empty maker removes the screen.
+    static void registerSupportScreen(SupportScreen screen, SupportScreenMaker maker);
+    // A new screen with its delegate and parameter (for the documents, true shows only the agree
+    // button), not wrapped: for pushing onto a screen's stack. Nothing when none is registered.
+    static std::shared_ptr<BasePanelViewController> supportScreen(
+        SupportScreen screen, ScreenParameter parameter,
+        std::weak_ptr<PanelScreenDelegate> delegate, AgreementHandler handler = {});
 
     static platform::ui::Window* keyWindow();
     static void closeTopScreen();

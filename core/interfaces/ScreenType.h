@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <variant>
 
@@ -23,15 +24,37 @@ enum class ScreenType : unsigned {
     accountChooser = 8,
 };
 
+// The SDK's screens that have no number, which the account screens push onto their own stack.
+enum class SupportScreen {
+    customerService,
+    // The user agreement and the privacy policy, answered with agree or decline.
+    agreementDocuments,
+};
+
 // The number of the type, for log lines.
 constexpr unsigned screenTypeNumber(ScreenType type) {
     return static_cast<unsigned>(type);
 }
 
+// What a screen opened by a web page is given: its other value (the bind-phone screen's pair) and
+// a way to reload that page once the screen's work is done, which does nothing when the page has
+// closed meanwhile.
+struct FromWebPage {
+    nlohmann::json value;
+    std::function<void()> reloadPage;
+};
+
 // What a screen is opened with: nothing; a flag (the agreement screen's agree-only mode); a URL;
 // JSON values (the bind-phone screen's pair, the created account's name and password, a page's
-// settings); or the accounts of a phone number for the account chooser.
+// settings); the accounts of a phone number for the account chooser; or the page that opened it.
 using ScreenParameter =
-    std::variant<std::monostate, bool, std::string, nlohmann::json, PhoneAccountModel>;
+    std::variant<std::monostate, bool, std::string, nlohmann::json, PhoneAccountModel, FromWebPage>;
+
+// The page a screen was opened from reloads, when it was opened from one.
+inline void reloadOpeningPage(const ScreenParameter& parameter) {
+    if (const auto* page = std::get_if<FromWebPage>(&parameter); page && page->reloadPage) {
+        page->reloadPage();
+    }
+}
 
 }  // namespace sdk

@@ -401,6 +401,11 @@ struct CoreStringTable : StringModel {
     std::optional<std::string> alertNotShownLogText;
     std::optional<std::string> screenNotShownLogText;
     std::optional<std::string> linkNotOpenedLogText;
+    // The theme's remote pictures.
+    std::optional<std::string> pictureAddressInvalidLogText;
+    std::optional<std::string> pictureNotLoadedLogText;
+    std::optional<std::string> pictureTooLargeLogText;
+    std::optional<std::string> pictureNotDecodedLogText;
 
     // Entries no operation reads.
     std::optional<std::string> spareString01;

@@ -143,6 +143,14 @@ struct UIStyleConfig : StringModel {
     std::optional<std::string> webPageLoadRefusedLogText;
     // A page that could not open because the web engine is unavailable: its address, the reason.
     std::optional<std::string> webEngineUnavailableLogText;
+    // The account screens' log lines.
+    std::optional<std::string> supportScreenNotShownLogText;
+    std::optional<std::string> loginMethodUnknownLogText;
+    std::optional<std::string> loginMethodHandlerMissingLogText;
+    std::optional<std::string> noAccountToChooseLogText;
+    std::optional<std::string> noSavedAccountLogText;
+    std::optional<std::string> accountPictureNoUsageTextLogText;
+    std::optional<std::string> accountPictureNotSavedLogText;
     std::optional<std::string> infoPlistSectionTitle;
     std::optional<std::string> initExtraInfoSectionTitle;
     std::optional<std::string> commonParametersSectionTitle;

@@ -165,4 +165,8 @@ void FakeWebView::snapshot(SnapshotCompletion completion) {
     });
 }
 
+void FakeWebView::readElements(ElementsCompletion completion) {
+    later([completion = std::move(completion), elements = elements_] { completion(elements); });
+}
+
 }  // namespace platform

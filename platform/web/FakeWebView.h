@@ -46,6 +46,8 @@ class FakeWebView final : public WebView {
     int reloadCount() const { return reloadCount_; }
     int stopCount() const { return stopCount_; }
     int goBackCount() const { return goBackCount_; }
+    // The points the page was clicked at.
+    const std::vector<std::pair<double, double>>& clicks() const { return clicks_; }
     WebViewDelegate* delegate() const { return delegate_; }
 
     // The page's side. Without a responder a script or call answers null.
@@ -54,6 +56,8 @@ class FakeWebView final : public WebView {
         functionResponder_ = std::move(responder);
     }
     void setSnapshot(std::vector<std::uint8_t> png, std::optional<Error> error = std::nullopt);
+    // The links and buttons the page answers with.
+    void setElements(std::vector<PageElement> elements) { elements_ = std::move(elements); }
     // Delivers a message to the handler of that name now; false when none is registered.
     bool postMessage(const std::string& name, const nlohmann::json& body);
     // Asks the delegate about a navigation and answers its decision.
@@ -90,6 +94,9 @@ class FakeWebView final : public WebView {
     WebViewFrame frame() const override { return frame_; }
     void setHidden(bool hidden) override { hidden_ = hidden; }
     bool isHidden() const override { return hidden_; }
+    void drawContents(cairo_t*) override {}
+    void click(double x, double y) override { clicks_.push_back({x, y}); }
+    void readElements(ElementsCompletion completion) override;
     GtkWidget* nativeWidget() override { return nullptr; }
 
   private:
@@ -110,6 +117,8 @@ class FakeWebView final : public WebView {
     int reloadCount_ = 0;
     int stopCount_ = 0;
     int goBackCount_ = 0;
+    std::vector<std::pair<double, double>> clicks_;
+    std::vector<PageElement> elements_;
     bool canGoBack_ = false;
     bool loading_ = false;
     double progress_ = 0;

@@ -9,6 +9,7 @@
 #include "platform/web/WebViewTypes.h"
 
 typedef struct _GtkWidget GtkWidget;
+typedef struct _cairo cairo_t;
 
 namespace platform {
 
@@ -64,6 +65,17 @@ class WebView {
 
     // The engine's widget, or null when there is none (the fake).
     virtual GtkWidget* nativeWidget() = 0;
+
+    // Draws the page as it shows now, its top-left corner at the context's origin, while no
+    // window shows the view itself (a window draws its native widgets on its own, and a copy
+    // beneath would show through a transparent page): the headless screen's pictures.
+    virtual void drawContents(cairo_t* cr) = 0;
+    // A click at that point of the page (its top-left corner is 0, 0), as a tap of the headless
+    // screen gives it: the element there gets the click a pointer would give it. In a window the
+    // engine gets the pointer's own events.
+    virtual void click(double x, double y) = 0;
+    // The page's links and buttons that show text, for a headless finger to find by name.
+    virtual void readElements(ElementsCompletion completion) = 0;
 };
 
 }  // namespace platform

@@ -94,4 +94,11 @@ struct ScriptDialog {
 using SnapshotCompletion =
     std::function<void(std::vector<std::uint8_t> png, std::optional<Error> error)>;
 
+// A link or button of the page: its text and its place in the page's viewport.
+struct PageElement {
+    std::string name;
+    double x = 0, y = 0, width = 0, height = 0;
+};
+using ElementsCompletion = std::function<void(std::vector<PageElement> elements)>;
+
 }  // namespace platform

@@ -33,7 +33,10 @@ inline std::string parameterText(const ScreenParameter& parameter) {
         return " " + *text;
     }
     if (const auto* json = std::get_if<nlohmann::json>(&parameter)) {
-        return " " + json->dump();
+        // Appended: GCC 12's -Wrestrict misreads a literal put before a temporary string.
+        std::string shown = " ";
+        shown += json->dump();
+        return shown;
     }
     return std::holds_alternative<std::monostate>(parameter) ? "" : " (value)";
 }

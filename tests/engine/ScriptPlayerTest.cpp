@@ -15,8 +15,10 @@
 #include "platform/runtime/MainLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HeadlessDriver.h"
+#include "platform/ui/NativeView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TempDir.h"
 
@@ -265,6 +267,26 @@ TEST_F(ScriptPlayerInputTest, ATapWaitsForItsViewToShowAndFailsWhenNoneDoes) {
     EXPECT_FALSE(status.has_value());
     driver.advance(Duration(200));
     EXPECT_EQ(status, ScriptPlayer::waitTimedOut);
+}
+
+// A native widget's place (a web page's) that records where the touches end.
+struct RecordingNativeView : platform::ui::NativeView {
+    using NativeView::NativeView;
+    void touchesEnded(const platform::ui::Touch& touch) override {
+        ends.push_back(touch.locationIn(this));
+    }
+    std::vector<platform::ui::Point> ends;
+};
+
+TEST_F(ScriptPlayerInputTest, ATapNamesAPagesLinkByItsTextAndLandsOnIt) {
+    auto page = std::make_shared<RecordingNativeView>(platform::ui::Rect{0, 300, 390, 400});
+    page->setElements({{"Close", {10, 20, 60, 20}}, {"Change password", {10, 60, 150, 20}}});
+    window->addSubview(page);
+    play(R"([{"tap": "Change password"}])");
+    driver.runUntilIdle();
+    EXPECT_EQ(status, ScriptPlayer::finished);
+    ASSERT_EQ(page->ends.size(), 1u);
+    EXPECT_EQ(page->ends[0], (platform::ui::Point{85, 70}));
 }
 
 TEST_F(ScriptPlayerInputTest, ATypedFileGoesInOnceItHasALine) {

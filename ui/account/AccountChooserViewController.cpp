@@ -127,7 +127,7 @@ void AccountChooserViewController::cancelTapped() {
 void AccountChooserViewController::confirmTapped() {
     const PhoneAccountModel* m = model();
     if (!m || static_cast<int>(selectedIndex_) >= accountCount()) {
-        SDK_LOG(LogLevels::kInfo, "%@", "No account to choose");
+        SDK_LOG(LogLevels::kInfo, ThemeFactory::style().noAccountToChooseLogText);
         return;
     }
     // Copied first: closing the window releases this screen and its parameter.

@@ -151,7 +151,7 @@ void AccountCreatedViewController::saveTapped() {
     shown->layoutIfNeeded();
 
     if (!platform::PhotoLibrary::usageDescription()) {
-        SDK_LOG(LogLevels::kInfo, "%@", "No photo library usage text: the picture is not saved");
+        SDK_LOG(LogLevels::kInfo, ThemeFactory::style().accountPictureNoUsageTextLogText);
         saveFailed();
         return;
     }
@@ -168,7 +168,8 @@ void AccountCreatedViewController::saveTapped() {
                 return;
             }
             if (result.error) {
-                SDK_LOG(LogLevels::kInfo, "Account picture not saved: %@", result.error->message);
+                SDK_LOG(LogLevels::kInfo, ThemeFactory::style().accountPictureNotSavedLogText,
+                        result.error->message);
                 screen->saveFailed();
                 return;
             }

@@ -115,8 +115,10 @@ void AccountLoginViewController::submit(PanelScreenDelegate& delegate,
 void AccountRegisterViewController::viewDidLoad() {
     AccountFormViewController::viewDidLoad();
     agreementLabel_ = AgreementCheckLabel::agreementLabelWithCheckbox(false);
-    agreementLabel_->setLinkTapHandler([](AgreementCheckLabel&) {
-        SDK_LOG(LogLevels::kInfo, "%@", "The agreement documents are not available yet");
+    agreementLabel_->setLinkTapHandler([screen = weakSelf(this)](AgreementCheckLabel&) {
+        if (auto shown = screen.lock()) {
+            shown->pushAgreementDocuments(shown->agreementLabel_, true);
+        }
     });
     view()->addSubview(agreementLabel_);
 }

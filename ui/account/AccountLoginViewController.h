@@ -72,6 +72,8 @@ class AccountRegisterViewController : public AccountFormViewController {
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
 
+    AgreementCheckLabel& agreementLabel() const { return *agreementLabel_; }
+
   protected:
     std::string submitTitle() const override;
     PanelScreenDelegate::Operation submitOperation() const override;

@@ -5,11 +5,14 @@
 #include "foundation/config/ConfigEntry.h"
 #include "foundation/config/EmptyValue.h"
 #include "foundation/encoding/Utf8.h"
+#include "foundation/logging/SDKLogger.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/AlertView.h"
 #include "ui/LoadingHUD.h"
+#include "ui/ScreenRouter.h"
 #include "ui/ThemeFactory.h"
 #include "ui/Toast.h"
+#include "ui/account/AgreementCheckLabel.h"
 #include "ui/account/CountdownButton.h"
 #include "ui/account/PhoneNumberField.h"
 
@@ -53,6 +56,40 @@ void AccountPanelViewController::pushScreen(
     }
     screen->setDelegate(delegate());
     navigation->push(screen, false);
+}
+
+namespace {
+
+void pushSupportScreen(platform::ui::NavigationController* navigation,
+                       std::shared_ptr<BasePanelViewController> screen) {
+    if (!screen || !navigation) {
+        SDK_LOG(LogLevels::kInfo, ThemeFactory::style().supportScreenNotShownLogText);
+        return;
+    }
+    navigation->push(std::move(screen), false);
+}
+
+}  // namespace
+
+void AccountPanelViewController::pushCustomerService() {
+    pushSupportScreen(navigationController(),
+                      ScreenRouter::supportScreen(SupportScreen::customerService, {}, delegate()));
+}
+
+void AccountPanelViewController::pushAgreementDocuments(
+    const std::shared_ptr<AgreementCheckLabel>& label, bool agreeOnly) {
+    std::weak_ptr<AgreementCheckLabel> weakLabel = label;
+    auto answered = [weakLabel](bool agreed) {
+        if (auto shown = weakLabel.lock()) {
+            shown->setTicked(agreed);
+        }
+    };
+    pushSupportScreen(
+        navigationController(),
+        ScreenRouter::supportScreen(SupportScreen::agreementDocuments,
+                                    agreeOnly ? ScreenParameter{true} : ScreenParameter{},
+                                    agreeOnly ? delegate() : std::weak_ptr<PanelScreenDelegate>{},
+                                    std::move(answered)));
 }
 
 void AccountPanelViewController::wireSendCode(CountdownButton& button,

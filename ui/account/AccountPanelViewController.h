@@ -10,6 +10,7 @@
 
 namespace sdk {
 
+class AgreementCheckLabel;
 class CountdownButton;
 class PhoneNumberField;
 
@@ -30,6 +31,12 @@ class AccountPanelViewController : public BasePanelViewController {
 
     // Pushes the screen, not animated, with this screen's delegate.
     void pushScreen(const std::shared_ptr<BasePanelViewController>& screen);
+    // Pushes the customer-service page, not animated, with this screen's delegate.
+    void pushCustomerService();
+    // Pushes the agreement documents, not animated; the player's answer there ticks or unticks
+    // the label. agreeOnly: the documents show only their agree button and get this screen's
+    // delegate; otherwise both buttons and no delegate.
+    void pushAgreementDocuments(const std::shared_ptr<AgreementCheckLabel>& label, bool agreeOnly);
 
     // The countdown's send-code handler: a blank phone stops the count and alerts; otherwise the
     // delegate is asked for a code of the type under the loading HUD; the code-sent toast on

@@ -19,7 +19,8 @@ BindPhoneViewController::~BindPhoneViewController() {
 }
 
 bool BindPhoneViewController::hidesCloseButton() const {
-    const auto* pair = std::get_if<nlohmann::json>(&parameter());
+    const auto* page = std::get_if<FromWebPage>(&parameter());
+    const auto* pair = page ? &page->value : std::get_if<nlohmann::json>(&parameter());
     return pair && pair->is_array() && !pair->empty() && (*pair)[0].is_boolean() &&
            (*pair)[0].get<bool>();
 }
@@ -92,6 +93,7 @@ void BindPhoneViewController::bindTapped() {
             }
             UIManager::shared().closeWindowOfViewController(screen->navigationController());
             Toast::showBottom(entryText(ThemeFactory::texts().phoneBoundToast));
+            reloadOpeningPage(screen->parameter());
         });
 }
 

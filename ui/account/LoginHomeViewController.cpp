@@ -134,13 +134,14 @@ void LoginHomeViewController::loginMethodTapped(platform::ui::Button& sender) {
     const auto table = methodTable();
     const auto name = table.find(sender.accessibilityId());
     if (name == table.end()) {
-        SDK_LOG(LogLevels::kDebug, "No login handler for method %@", sender.accessibilityId());
+        SDK_LOG(LogLevels::kDebug, ThemeFactory::style().loginMethodUnknownLogText,
+                sender.accessibilityId());
         return;
     }
     const auto handler = handlersByName().find(name->second);
     if (handler == handlersByName().end()) {
-        SDK_LOG(LogLevels::kDebug, "Login method %@ names no handler: %@", sender.accessibilityId(),
-                name->second);
+        SDK_LOG(LogLevels::kDebug, ThemeFactory::style().loginMethodHandlerMissingLogText,
+                sender.accessibilityId(), name->second);
         return;
     }
     (this->*handler->second)();
@@ -183,13 +184,11 @@ void LoginHomeViewController::reservedLoginTapped() {
 }
 
 void LoginHomeViewController::customerServiceTapped() {
-    // The customer-service screen is not part of this library yet.
-    SDK_LOG(LogLevels::kInfo, "%@", "Customer service is not available yet");
+    pushCustomerService();
 }
 
 void LoginHomeViewController::showAgreementDocuments() {
-    // The documents screen is not part of this library yet.
-    SDK_LOG(LogLevels::kInfo, "%@", "The agreement documents are not available yet");
+    pushAgreementDocuments(agreementLabel_, false);
 }
 
 }  // namespace sdk

@@ -166,6 +166,7 @@ void ChangePasswordViewController::changeTapped() {
             }
             UIManager::shared().closeWindowOfViewController(screen->navigationController());
             Toast::showBottom(entryText(ThemeFactory::texts().passwordChangedToast));
+            reloadOpeningPage(screen->parameter());
         });
 }
 

@@ -36,8 +36,10 @@ void PhoneLoginViewController::viewDidLoad() {
     loginButton_->onTap([this] { loginTapped(); });
     panel->addSubview(loginButton_);
     agreementLabel_ = AgreementCheckLabel::agreementLabelWithCheckbox(false);
-    agreementLabel_->setLinkTapHandler([](AgreementCheckLabel&) {
-        SDK_LOG(LogLevels::kInfo, "%@", "The agreement documents are not available yet");
+    agreementLabel_->setLinkTapHandler([screen = weakSelf(this)](AgreementCheckLabel&) {
+        if (auto shown = screen.lock()) {
+            shown->pushAgreementDocuments(shown->agreementLabel_, true);
+        }
     });
     panel->addSubview(agreementLabel_);
 }

@@ -24,6 +24,7 @@ class PhoneLoginViewController : public AccountPanelViewController {
     platform::ui::TextField& codeField() const { return *codeField_; }
     CountdownButton& countdownButton() const { return *countdownButton_; }
     platform::ui::Button& loginButton() const { return *loginButton_; }
+    AgreementCheckLabel& agreementLabel() const { return *agreementLabel_; }
 
   private:
     void loginTapped();

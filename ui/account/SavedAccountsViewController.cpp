@@ -256,6 +256,8 @@ std::shared_ptr<platform::ui::TableViewCell> SavedAccountsViewController::cellFo
     }
     const nlohmann::json& row = *shown[static_cast<std::size_t>(path.row)];
     cell->nameLabel().setText(rowName(row));
+    // A script or an assistive tool finds the row by its account.
+    cell->setAccessibilityId(rowName(row));
     auto icon = ImageUtilities::sdkImageNamed(rowIcon(row));
     cell->iconView().setImage(icon ? icon->withTemplateRendering() : nullptr);
     cell->timeLabel().setText(
@@ -297,7 +299,7 @@ void SavedAccountsViewController::deleteRow(IndexPath path) {
 void SavedAccountsViewController::loginTapped() {
     const std::optional<std::string> name = selectedAccountName();
     if (!name) {
-        SDK_LOG(LogLevels::kInfo, "%@", "No saved account to log in with");
+        SDK_LOG(LogLevels::kInfo, ThemeFactory::style().noSavedAccountLogText);
         return;
     }
     if (auto delegate = delegateFor(PanelScreenDelegate::Operation::loginWithSavedAccount)) {

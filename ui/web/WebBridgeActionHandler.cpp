@@ -65,6 +65,19 @@ void showScreen(WebBridgeHost& host, ScreenType type, ScreenParameter parameter)
     }
 }
 
+// A screen's parameter that reloads the asking page after the screen's work, while a web screen
+// still shows that page; without a page, the value alone.
+ScreenParameter fromPage(platform::WebView* webView, nlohmann::json value) {
+    if (!webView) {
+        return value.is_null() ? ScreenParameter{} : ScreenParameter{std::move(value)};
+    }
+    return FromWebPage{std::move(value), [page = static_cast<const platform::WebView*>(webView)] {
+                           if (platform::WebView* open = WebViewController::openWebView(page)) {
+                               open->reload();
+                           }
+                       }};
+}
+
 void closeTopScreen() {
     if (auto screens = ScreenPresenter::installed()) {
         screens->closeTopScreen();
@@ -277,10 +290,11 @@ void WebBridgeActionHandler::run(Action action, platform::WebView* webView,
                             : Query();
     switch (action) {
         case Action::changePassword:
-            showScreen(*host, ScreenType::changePassword, std::monostate());
+            showScreen(*host, ScreenType::changePassword, fromPage(webView, nullptr));
             return;
         case Action::bindPhone:
-            showScreen(*host, ScreenType::bindPhone, nlohmann::json::array({false, ""}));
+            showScreen(*host, ScreenType::bindPhone,
+                       fromPage(webView, nlohmann::json::array({false, ""})));
             return;
         case Action::deleteAccount:
             confirm([weakHost = std::weak_ptr<WebBridgeHost>(host)] {

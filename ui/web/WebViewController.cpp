@@ -21,10 +21,12 @@ namespace {
 
 constexpr double kMinimumFontSize = 18;
 
-// The web views of the screens that exist.
+// The web views of the screens that exist. Never destroyed: screens held by other singletons
+// (the UI manager's windows) may go away after it when the process ends, and each one erases
+// its view from here.
 std::set<platform::WebView*>& openWebViews() {
-    static std::set<platform::WebView*> views;
-    return views;
+    static auto* views = new std::set<platform::WebView*>;
+    return *views;
 }
 constexpr std::chrono::seconds kLoadTimeout{15};
 
@@ -90,6 +92,13 @@ void WebViewController::viewDidLoad() {
     if (!urlString_.empty()) {
         load(urlString_);
     }
+}
+
+void WebViewController::viewDidAppear(bool animated) {
+    BasePanelViewController::viewDidAppear(animated);
+    // The page takes its place and size now, not at whatever next draws the screen: headless,
+    // nothing may draw it before a tap needs its links where they show.
+    host_->layoutIfNeeded();
 }
 
 void WebViewController::setUrlString(const std::string& url) {
@@ -174,6 +183,7 @@ void WebViewController::didFinishLoading(platform::WebView& web) {
          {&style.pageLoadScript1, &style.pageLoadScript2, &style.pageLoadScript3}) {
         web.evaluateJavaScript(entryText(*script));
     }
+    host_->refreshElements();
     LoadingHUD::hideInView(view());
 }
 

@@ -29,6 +29,7 @@ class WebViewController : public BasePanelViewController, public platform::WebVi
     static platform::WebView* openWebView(const platform::WebView* webView);
 
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
 
     // A link of the SDK's scheme that the page sent.
     virtual void handleSchemeURL(const std::string& url);

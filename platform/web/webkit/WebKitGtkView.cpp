@@ -9,6 +9,7 @@
 #include <cairo.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/runtime/MainLoop.h"
 #include "platform/web/GtkEnvironment.h"
@@ -31,9 +32,27 @@ bool isCancellation(const GError* error) {
     return g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// WebKit drops its shared script context a second after the last script value it made, and the
+// engine's teardown of that context then runs through this program's copies of libstdc++
+// templates, whose sanitizer checks misread the engine's objects (built without type
+// information) and stop the program. Under the sanitizers the first context is kept for good.
+void keepScriptContext(JSCValue* value) {
+    static JSCContext* kept = nullptr;
+    if (!kept) {
+        kept = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
+    }
+}
+#else
+void keepScriptContext(JSCValue*) {}
+#endif
+
 // A script value as JSON; undefined and values JSON cannot express become null.
 ScriptResult resultFrom(JSCValue* value) {
     ScriptResult result;
+    if (value) {
+        keepScriptContext(value);
+    }
     if (!value || jsc_value_is_undefined(value)) {
         return result;
     }
@@ -576,7 +595,11 @@ void WebKitGtkView::setFrame(const WebViewFrame& frame) {
     gtk_widget_set_size_request(widget, std::max(0, static_cast<int>(frame.width)),
                                 std::max(0, static_cast<int>(frame.height)));
     GtkWidget* parent = gtk_widget_get_parent(widget);
-    if (parent && GTK_IS_FIXED(parent)) {
+    if (parent == impl_->host) {
+        // Nothing drives the hidden host window's layout passes: the engine gets the page's new
+        // size now, or its page keeps the size it had.
+        gtk_container_check_resize(GTK_CONTAINER(impl_->host));
+    } else if (parent && GTK_IS_FIXED(parent)) {
         gtk_fixed_move(GTK_FIXED(parent), widget, static_cast<int>(frame.x),
                        static_cast<int>(frame.y));
     }
@@ -597,6 +620,59 @@ bool WebKitGtkView::isHidden() const {
 
 GtkWidget* WebKitGtkView::nativeWidget() {
     return GTK_WIDGET(impl_->view);
+}
+
+void WebKitGtkView::click(double x, double y) {
+    // JSON numbers: the C library's locale would write a decimal comma in some languages.
+    evaluateJavaScript(
+        "(function (x, y) { var e = document.elementFromPoint(x, y);"
+        " if (e) { e.click(); } })(" +
+            nlohmann::json(x).dump() + ", " + nlohmann::json(y).dump() + ");",
+        {});
+}
+
+void WebKitGtkView::readElements(ElementsCompletion completion) {
+    static constexpr const char* script =
+        "Array.prototype.map.call(document.querySelectorAll('a, button'), function (e) {"
+        " var r = e.getBoundingClientRect();"
+        " return {name: e.textContent.trim(), x: r.left, y: r.top, width: r.width,"
+        " height: r.height}; })";
+    evaluateJavaScript(script, [completion = std::move(completion)](const ScriptResult& result) {
+        const auto number = [](const nlohmann::json& entry, const char* key) {
+            const auto it = entry.find(key);
+            return it != entry.end() && it->is_number() ? it->get<double>() : 0.0;
+        };
+        std::vector<PageElement> elements;
+        for (const auto& entry : result.value.is_array() ? result.value : nlohmann::json::array()) {
+            const auto name = entry.is_object() ? entry.find("name") : entry.end();
+            if (!entry.is_object() || name == entry.end() || !name->is_string() ||
+                name->get<std::string>().empty()) {
+                continue;
+            }
+            elements.push_back({name->get<std::string>(), number(entry, "x"), number(entry, "y"),
+                                number(entry, "width"), number(entry, "height")});
+        }
+        if (completion) {
+            completion(std::move(elements));
+        }
+    });
+}
+
+void WebKitGtkView::drawContents(cairo_t* cr) {
+    GtkWidget* widget = GTK_WIDGET(impl_->view);
+    if (gtk_widget_get_parent(widget) != impl_->host || impl_->hidden ||
+        !gtk_widget_get_realized(widget)) {
+        return;
+    }
+    // What the host window painted last, in its own paint cycle (the engine shows a new frame
+    // only once the window has painted the one before).
+    cairo_surface_t* painted = gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(impl_->host));
+    if (painted) {
+        cairo_set_source_surface(cr, painted, 0, 0);
+        cairo_rectangle(cr, 0, 0, gtk_widget_get_allocated_width(widget),
+                        gtk_widget_get_allocated_height(widget));
+        cairo_fill(cr);
+    }
 }
 
 }  // namespace platform

@@ -41,6 +41,9 @@ class WebKitGtkView final : public WebView {
     void setHidden(bool hidden) override;
     bool isHidden() const override;
     GtkWidget* nativeWidget() override;
+    void drawContents(cairo_t* cr) override;
+    void click(double x, double y) override;
+    void readElements(ElementsCompletion completion) override;
 
   private:
     struct Impl;

@@ -5,6 +5,7 @@
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/ui/account/AccountScreenTestSupport.h"
 #include "ui/account/AccountLoginViewController.h"
+#include "ui/account/BindPhoneViewController.h"
 #include "ui/account/LoginHomeViewController.h"
 #include "ui/account/PasswordViewControllers.h"
 #include "ui/account/PhoneLoginViewController.h"
@@ -262,6 +263,42 @@ TEST_F(AccountFormsUiTest, AChangeTestsBothLengthsAndClosesItsWindowAfterSuccess
     settle();
     EXPECT_EQ(UIManager::shared().windowCount(), 0u);
     EXPECT_EQ(delegate->names(), (std::vector<std::string>{"changePassword", "changePassword"}));
+}
+
+// The page a change or a binding was opened from shows the account as it is after the change.
+TEST_F(AccountFormsUiTest, AChangeOrABindingOpenedFromAPageReloadsThePageOnlyOnceItSucceeded) {
+    struct Case {
+        ScreenType type;
+        nlohmann::json value;
+        std::string operation;
+    };
+    for (const Case& c : std::vector<Case>{
+             {ScreenType::changePassword, nullptr, "changePassword"},
+             {ScreenType::bindPhone, nlohmann::json::array({false, ""}), "bindPhone"}}) {
+        SCOPED_TRACE(c.operation);
+        int reloads = 0;
+        open<AccountPanelViewController>(c.type, FromWebPage{c.value, [&reloads] { ++reloads; }});
+        platform::ui::Button* submit = nullptr;
+        if (auto* change = top<ChangePasswordViewController>()) {
+            typeInto(change->oldPasswordField(), "oldSecret");
+            typeInto(change->newPasswordField(), "newSecret");
+            submit = &change->changeButton();
+        } else if (auto* bind = top<BindPhoneViewController>()) {
+            bind->phoneField().textField().setText("5550100");
+            bind->codeField().setText("1234");
+            submit = &bind->bindButton();
+        }
+        ASSERT_NE(submit, nullptr);
+        delegate->answers[c.operation] = false;
+        driver.tap(*submit);
+        settle();
+        EXPECT_EQ(reloads, 0);
+        delegate->answers[c.operation] = true;
+        driver.tap(*submit);
+        settle();
+        EXPECT_EQ(UIManager::shared().windowCount(), 0u);
+        EXPECT_EQ(reloads, 1);
+    }
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ struct RecordingScreens : ScreenPresenter {
             text = " " + *url;
         } else if (const auto* value = std::get_if<json>(&parameter)) {
             text = " " + value->dump();
+        } else if (const auto* page = std::get_if<FromWebPage>(&parameter)) {
+            text = (page->value.is_null() ? "" : " " + page->value.dump()) + " from the page";
         }
         journal.push_back("screen " + std::to_string(screenTypeNumber(type)) + text);
     }
@@ -85,8 +87,10 @@ TEST_F(WebBridgeActionHandlerUiTest, EachActionRunsWhatItsNameSays) {
         std::vector<std::string> scripts;
     };
     const std::vector<Case> cases{
-        {"change_password", link("change_password"), true, {"screen 5"}, {}},
-        {"bind_phone", link("bind_phone"), true, {"screen 2 [false,\"\"]"}, {}},
+        {"change_password", link("change_password"), true, {"screen 5 from the page"}, {}},
+        {"change_password", link("change_password"), false, {"screen 5"}, {}},
+        {"bind_phone", link("bind_phone"), true, {"screen 2 [false,\"\"] from the page"}, {}},
+        {"bind_phone", link("bind_phone"), false, {"screen 2 [false,\"\"]"}, {}},
         {"logout", link("logout"), false, {"logout"}, {}},
         {"open_link",
          link("open_link", "?url=https%3A%2F%2Fa.example%2F"),

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/interfaces/ScreenPresenter.h"
 #include "foundation/config/ConfigEntry.h"
 #include "foundation/config/SDKConfig.h"
 #include "platform/ui/Button.h"
@@ -11,8 +12,10 @@
 #include "tests/ui/web/WebTestSupport.h"
 #include "ui/ScreenRouter.h"
 #include "ui/web/FullScreenWebViewController.h"
+#include "ui/web/WebBridgeActionHandler.h"
 #include "ui/web/WebPageViewController.h"
 #include "ui/web/WebScreens.h"
+#include "ui/web/WebViewHost.h"
 
 namespace sdk {
 namespace {
@@ -221,6 +224,80 @@ TEST_F(WebScreensUiTest, TheFullScreenPageSitsAtTheBottomEdgeAndSlidesAwayOnATou
     driver.advance(std::chrono::milliseconds(400));
     driver.runUntilIdle();
     EXPECT_EQ(UIManager::shared().windowCount(), windows - 1);
+}
+
+// The first web view's place in the view tree, top window first.
+WebViewHost* shownWebViewHost(platform::ui::View& view) {
+    if (auto* host = dynamic_cast<WebViewHost*>(&view)) {
+        return host;
+    }
+    for (const auto& subview : view.subviews()) {
+        if (auto* found = shownWebViewHost(*subview)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(WebScreensUiTest, ATapOnThePageReachesItAsAClickThereAndClosesNothing) {
+    // The full-screen panel closes on a touch of its own view; one on the page is the page's.
+    FakeWebView& page = open(ScreenType::fullScreenWeb, kTrustedOrigin + "/portal");
+    page.setElements({{"Change password", 16, 40, 120, 24}, {"Close", 16, 80, 50, 24}});
+    page.finishLoading();
+    driver.runUntilIdle();
+    WebViewHost* host = shownWebViewHost(*UIManager::shared().topWindow());
+    ASSERT_NE(host, nullptr);
+    ASSERT_EQ(host->elements().size(), 2u);
+    EXPECT_EQ(host->elements()[0].name, "Change password");
+    EXPECT_EQ(host->elements()[0].frame, (platform::ui::Rect{16, 40, 120, 24}));
+
+    const platform::ui::Rect link = host->elements()[0].frame;
+    const platform::ui::Point inWindow = host->convertPointTo(link.center(), nullptr);
+    driver.tap(UIManager::shared().topWindow()->convertToScreen(inWindow));
+    driver.advance(std::chrono::seconds(1));
+    ASSERT_EQ(page.clicks().size(), 1u);
+    EXPECT_DOUBLE_EQ(page.clicks()[0].first, link.center().x);
+    EXPECT_DOUBLE_EQ(page.clicks()[0].second, link.center().y);
+    EXPECT_EQ(UIManager::shared().windowCount(), 1u);
+}
+
+// Records the parameter of each screen the bridge opens.
+struct ParameterRecorder : ScreenPresenter {
+    void showScreen(ScreenType, ScreenParameter parameter,
+                    std::weak_ptr<PanelScreenDelegate>) override {
+        shown.push_back(std::move(parameter));
+    }
+    void showScreenInDetachedWindow(ScreenType, ScreenParameter,
+                                    std::weak_ptr<PanelScreenDelegate>) override {}
+    void closeTopScreen() override {}
+    void closeAllScreens() override {}
+    void closeAllWindows(std::function<void()> completion) override { completion(); }
+    std::vector<ScreenParameter> shown;
+};
+
+TEST_F(WebScreensUiTest, AScreenAPageOpenedReloadsThatPageOnlyWhileItIsShown) {
+    auto screens = std::make_shared<ParameterRecorder>();
+    ScreenPresenter::install(screens);
+    FakeWebView& page = open(ScreenType::webPage, kTrustedOrigin + "/portal");
+    WebBridgeActionHandler bridge;
+    const CoreStringTable& strings = SDKConfig::shared().strings();
+    for (const auto* action : {&strings.jsActionChangePassword, &strings.jsActionBindPhone}) {
+        bridge.handle(&page, entryText(*action), scheme + "://" + entryText(*action),
+                      WebBridgeSource::page);
+    }
+    ASSERT_EQ(screens->shown.size(), 2u);
+    for (const ScreenParameter& parameter : screens->shown) {
+        reloadOpeningPage(parameter);
+    }
+    EXPECT_EQ(page.reloadCount(), 2);
+    // The page's screen closes; its view goes with it, and a late success reloads nothing.
+    UIManager::shared().closeAllWindows();
+    driver.runUntilIdle();
+    ASSERT_EQ(UIManager::shared().windowCount(), 0u);
+    for (const ScreenParameter& parameter : screens->shown) {
+        reloadOpeningPage(parameter);
+    }
+    ScreenPresenter::install({});
 }
 
 }  // namespace
