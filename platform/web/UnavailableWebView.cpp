@@ -31,6 +31,13 @@ void UnavailableWebView::snapshot(SnapshotCompletion completion) {
     }
 }
 
+void UnavailableWebView::readElements(ElementsCompletion completion) {
+    if (completion) {
+        MainLoop::shared().post(
+            guard_.guard([completion = std::move(completion)] { completion({}); }));
+    }
+}
+
 void UnavailableWebView::failLoad(const std::string& url) {
     MainLoop::shared().post(guard_.guard([this, url] {
         if (delegate_ != nullptr) {

@@ -40,6 +40,10 @@ class UnavailableWebView final : public WebView {
     void setHidden(bool hidden) override { hidden_ = hidden; }
     bool isHidden() const override { return hidden_; }
     GtkWidget* nativeWidget() override { return nullptr; }
+    // There is no page: nothing to draw, click or find.
+    void drawContents(cairo_t*) override {}
+    void click(double, double) override {}
+    void readElements(ElementsCompletion completion) override;
 
   private:
     void failLoad(const std::string& url);
