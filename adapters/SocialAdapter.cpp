@@ -7,6 +7,7 @@
 #include "foundation/config/ConfigEntry.h"
 #include "foundation/config/ConfigFormat.h"
 #include "foundation/config/SDKConfig.h"
+#include "platform/device/Application.h"
 #include "platform/partners/CommunityClient.h"
 #include "platform/partners/PartnerUrlOpener.h"
 #include "platform/partners/SocialClient.h"
@@ -58,10 +59,20 @@ void SocialAdapter::registerAs(const std::string& className,
                                std::shared_ptr<platform::partners::PartnerUrlOpener> opener,
                                platform::ClassRegistry& registry) {
     using Client = platform::partners::SocialClient;
+    // Each time the app becomes active the partner's app events hear of it, for as long as the
+    // class stays registered: the registered methods hold the observer.
+    auto becameActive = std::make_shared<platform::ObserverToken>(
+        platform::NotificationCenter::shared().addObserver(
+            platform::Application::didBecomeActiveNotification,
+            [client](const json&) { client->activateApp(); }));
     registry.registerClass(
         className,
         {{"sdkVersion", [] { return std::string(Client::kVersion); }},
-         {"activateAppEvents", [client] { client->activateApp(); }},
+         {"activateAppEvents",
+          [client, becameActive] {
+              (void)becameActive;
+              client->activateApp();
+          }},
          {"handleApplication:launchOptions:",
           [client](const json&, const json& options) {
               client->setAutoLogAppEvents(true);

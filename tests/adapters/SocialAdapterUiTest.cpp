@@ -8,9 +8,11 @@
 
 #include "adapters/PartnerBridges.h"
 #include "adapters/SocialAdapter.h"
+#include "platform/device/Application.h"
 #include "platform/partners/CommunityClient.h"
 #include "platform/partners/PartnerSheet.h"
 #include "platform/partners/SocialClient.h"
+#include "platform/runtime/NotificationCenter.h"
 #include "platform/ui/HeadlessDriver.h"
 #include "platform/ui/ShareSheet.h"
 #include "platform/ui/Sheet.h"
@@ -153,6 +155,19 @@ TEST_F(SocialAdapterUiTest, PagesOpenInThePartnerAppWhenItIsThereElseOnTheWeb) {
     EXPECT_EQ(opener->opened,
               std::vector<std::string>({"https://friendly.test/123", "https://circle.test/club456",
                                         "friendly://profile/123", "circle://club456"}));
+}
+
+TEST_F(SocialAdapterUiTest, TheAppBecomingActiveReachesTheSocialPartnerWhileItIsRegistered) {
+    auto& center = platform::NotificationCenter::shared();
+    center.post(platform::Application::didBecomeActiveNotification);
+    center.post(platform::Application::didBecomeActiveNotification);
+    social->service().channel().drain();
+    EXPECT_EQ(callsNamed(server_, "social", "activate").size(), 2u);
+
+    platform::ClassRegistry::shared().unregisterClass(socialName());
+    center.post(platform::Application::didBecomeActiveNotification);
+    social->service().channel().drain();
+    EXPECT_EQ(callsNamed(server_, "social", "activate").size(), 2u);
 }
 
 TEST_F(SocialAdapterUiTest, EventsAndPurchasesReachTheSocialPartner) {

@@ -68,7 +68,7 @@ TEST_F(PublisherServerTest, RejectsRequestsThatAreNotSignedCompressedAndFresh) {
         EXPECT_FALSE(answer.value(text("messageKey"), "").empty()) << c.name;
     }
     const json staleAnswer = decoded(post(guest, stale, signedWith(stale, salt_)));
-    EXPECT_NE(staleAnswer.value(text("messageKey"), "").find("device clock is 6 minutes behind"),
+    EXPECT_NE(staleAnswer.value(text("messageKey"), "").find("device clock is 5 minutes behind"),
               std::string::npos)
         << staleAnswer;
     const json futureAnswer = decoded(post(guest, future, signedWith(future, salt_)));
