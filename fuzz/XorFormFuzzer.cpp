@@ -1,6 +1,6 @@
 // The key-prefixed XOR form of configuration files, images and log lines: any bytes decode
-// without fault, in place as into a copy, JSON within the nesting bound, and encoding with a key
-// decodes back.
+// without fault, in place as into a copy, JSON within the nesting bound, and the form of any
+// bytes under a fresh key decodes back.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,15 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          "decoded JSON nests no deeper than the bound");
     }
 
-    if (size >= KeyPrefixedXor::kKeyLength) {
-        const std::span<const std::uint8_t, KeyPrefixedXor::kKeyLength> key(
-            data, KeyPrefixedXor::kKeyLength);
-        const auto plain = input.subspan(KeyPrefixedXor::kKeyLength);
-        std::vector<std::uint8_t> encoded(KeyPrefixedXor::kKeyLength + plain.size());
-        KeyPrefixedXor::encodeWithKey(plain, key, encoded);
-        const auto back = KeyPrefixedXor::decoded(encoded);
-        fuzzing::require(std::equal(back.begin(), back.end(), plain.begin(), plain.end()),
-                         "encoded bytes decode back");
-    }
+    // The form of the input, under a fresh key, decodes back to it.
+    std::vector<std::uint8_t> encoded(KeyPrefixedXor::kKeyLength + input.size());
+    fuzzing::require(KeyPrefixedXor::encodeInto(input, encoded), "the secure source gives a key");
+    const auto back = KeyPrefixedXor::decoded(encoded);
+    fuzzing::require(std::equal(back.begin(), back.end(), input.begin(), input.end()),
+                     "encoded bytes decode back");
     return 0;
 }
