@@ -29,16 +29,6 @@ namespace {
 using platform::MainLoop;
 using testsupport::ScriptedHttpListener;
 
-// Hands the page's actions to the bridge, as the SDK manager does.
-struct BridgeDelegate : webtest::RecordingScreenDelegate {
-    void handleWebViewAction(platform::WebView& view, const std::string& action,
-                             const nlohmann::json& parameters) override {
-        RecordingScreenDelegate::handleWebViewAction(view, action, parameters);
-        bridge.handle(&view, action, parameters, WebBridgeSource::page);
-    }
-    WebBridgeActionHandler bridge;
-};
-
 // The screens the bridge opens and closes, on the router, as the app installs them.
 struct RouterScreens : ScreenPresenter {
     void showScreen(ScreenType type, ScreenParameter parameter,
@@ -154,7 +144,7 @@ class WebScreenTeardownWebTest : public ::testing::Test {
     }};
     std::shared_ptr<webtest::RecordingBridgeHost> host =
         std::make_shared<webtest::RecordingBridgeHost>();
-    std::shared_ptr<BridgeDelegate> delegate = std::make_shared<BridgeDelegate>();
+    std::shared_ptr<webtest::BridgeDelegate> delegate = std::make_shared<webtest::BridgeDelegate>();
     std::shared_ptr<webtest::TokenSource> session = std::make_shared<webtest::TokenSource>();
     std::shared_ptr<RouterScreens> screens = std::make_shared<RouterScreens>();
 };

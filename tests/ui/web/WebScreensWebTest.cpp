@@ -22,16 +22,6 @@ namespace {
 using platform::MainLoop;
 using testsupport::ScriptedHttpListener;
 
-// Hands the page's actions to the bridge, as the SDK manager does.
-struct BridgeDelegate : webtest::RecordingScreenDelegate {
-    void handleWebViewAction(platform::WebView& view, const std::string& action,
-                             const nlohmann::json& parameters) override {
-        RecordingScreenDelegate::handleWebViewAction(view, action, parameters);
-        bridge.handle(&view, action, parameters, WebBridgeSource::page);
-    }
-    WebBridgeActionHandler bridge;
-};
-
 class WebScreensWebTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -108,7 +98,7 @@ class WebScreensWebTest : public ::testing::Test {
     }};
     std::shared_ptr<webtest::RecordingBridgeHost> host =
         std::make_shared<webtest::RecordingBridgeHost>();
-    std::shared_ptr<BridgeDelegate> delegate = std::make_shared<BridgeDelegate>();
+    std::shared_ptr<webtest::BridgeDelegate> delegate = std::make_shared<webtest::BridgeDelegate>();
     std::shared_ptr<webtest::TokenSource> session = std::make_shared<webtest::TokenSource>();
     std::shared_ptr<WebPageViewController> screen;
 };

@@ -13,6 +13,7 @@
 #include "platform/web/FakeWebView.h"
 #include "platform/web/WebViewFactory.h"
 #include "ui/ThemeFactory.h"
+#include "ui/web/WebBridgeActionHandler.h"
 
 namespace sdk::webtest {
 
@@ -82,6 +83,16 @@ struct RecordingScreenDelegate : PanelScreenDelegate {
         actions.push_back(action + " " + parameters.dump());
     }
     std::vector<std::string> actions;
+};
+
+// Hands the page's actions to the bridge, as the SDK manager does.
+struct BridgeDelegate : RecordingScreenDelegate {
+    void handleWebViewAction(platform::WebView& view, const std::string& action,
+                             const nlohmann::json& parameters) override {
+        RecordingScreenDelegate::handleWebViewAction(view, action, parameters);
+        bridge.handle(&view, action, parameters, WebBridgeSource::page);
+    }
+    WebBridgeActionHandler bridge;
 };
 
 // A session with a token for the theme factory.
