@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,20 @@ class LauncherTest : public ::testing::Test {
                                               "--callbacks-out", callbacksPath.string()};
         arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
         return runGame(arguments, {{"APP_CONTAINER", (folder.path() / "container").string()}});
+    }
+
+    // Starts the game headless without a script, its callbacks into a pipe, and waits for its
+    // init answer: a game that runs until it is told to end.
+    std::unique_ptr<GameProcess> startUntilInit() {
+        const auto fifo = folder.path() / "callbacks.fifo";
+        EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        GameProcess::Options options;
+        options.arguments = {"--headless", "--callbacks-out", fifo.string()};
+        options.environment = {{"APP_CONTAINER", (folder.path() / "container").string()}};
+        auto game = std::make_unique<GameProcess>(options);
+        game->start();
+        EXPECT_EQ(firstLineOf(fifo, 30000), R"({"callback":"initResult","value":true})");
+        return game;
     }
 
     testsupport::TempDir folder;
@@ -133,18 +148,11 @@ TEST_F(LauncherTest, RunsTheBundleAndTheGameHearsInitAndLogout) {
 // Without a script the game sends its init request and runs until it is told to end; the
 // life-cycle signals move it to the background and back instead of ending it.
 TEST_F(LauncherTest, TheGameRunsUntilTerminatedAndSurvivesLifeCycleSignals) {
-    const auto fifo = folder.path() / "callbacks.fifo";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    GameProcess::Options options;
-    options.arguments = {"--headless", "--callbacks-out", fifo.string()};
-    options.environment = {{"APP_CONTAINER", (folder.path() / "container").string()}};
-    GameProcess game(options);
-    game.start();
-    EXPECT_EQ(firstLineOf(fifo, 30000), R"({"callback":"initResult","value":true})");
+    const auto game = startUntilInit();
     for (int signalNumber : {SIGUSR1, SIGUSR2, SIGUSR1, SIGTERM}) {
-        kill(game.pid(), signalNumber);
+        kill(game->pid(), signalNumber);
     }
-    const GameRun run = game.wait();
+    const GameRun run = game->wait();
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exitCode, 0) << run.standardError;
 }
@@ -161,21 +169,14 @@ std::vector<std::string> mappingsNaming(pid_t pid, const std::string& text) {
 }
 
 TEST_F(LauncherTest, TheGameStartsWithoutLoadingTheWebEngine) {
-    const auto fifo = folder.path() / "callbacks.fifo";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    GameProcess::Options options;
-    options.arguments = {"--headless", "--callbacks-out", fifo.string()};
-    options.environment = {{"APP_CONTAINER", (folder.path() / "container").string()}};
-    GameProcess game(options);
-    game.start();
-    ASSERT_EQ(firstLineOf(fifo, 30000), R"({"callback":"initResult","value":true})");
-    EXPECT_EQ(mappingsNaming(game.pid(), "WebEngine.framework"), std::vector<std::string>{});
+    const auto game = startUntilInit();
+    EXPECT_EQ(mappingsNaming(game->pid(), "WebEngine.framework"), std::vector<std::string>{});
 #if !defined(__SANITIZE_ADDRESS__)
     // Sanitized builds link WebKit itself up front (platform/web/webkit/CMakeLists.txt says why).
-    EXPECT_EQ(mappingsNaming(game.pid(), "libwebkit2gtk"), std::vector<std::string>{});
+    EXPECT_EQ(mappingsNaming(game->pid(), "libwebkit2gtk"), std::vector<std::string>{});
 #endif
-    kill(game.pid(), SIGTERM);
-    EXPECT_EQ(game.wait().exitCode, 0);
+    kill(game->pid(), SIGTERM);
+    EXPECT_EQ(game->wait().exitCode, 0);
 }
 
 TEST_F(LauncherTest, ScreenshotsAreWrittenAsPngFiles) {
