@@ -333,8 +333,10 @@ TEST_F(HostileInputTest, TheJournalKeepsTheLatestThousandRequests) {
     // account state for.
     const std::string login = path("accountLoginPath");
     for (int i = 0; i < 1005; ++i) {
-        ASSERT_EQ(status(call(login, {{"device_id", "d" + std::to_string(i)}})),
-                  text("statusError"));
+        // Appended rather than "d" + text: GCC 12's -Wrestrict misreads that form in Release.
+        std::string device = "d";
+        device += std::to_string(i);
+        ASSERT_EQ(status(call(login, {{"device_id", device}})), text("statusError"));
     }
     const json journal = server_.received();
     ASSERT_EQ(journal.size(), 1000u);
