@@ -15,7 +15,9 @@ constexpr double kMargin = 16;
 
 AdView::AdView(const std::string& title, std::function<void()> onClose)
     : window_(std::make_shared<Window>()), countdown_(std::make_shared<Label>()) {
-    window_->setLevel(WindowLevel::alert + 200);
+    // Above every window the SDK floats over the game (the floating ball sits at alert + 1000):
+    // a full-screen ad covers the whole screen while it plays.
+    window_->setLevel(WindowLevel::alert + 2000);
     window_->setBackgroundColor(Color::gray(0.08));
 
     auto heading = std::make_shared<Label>();

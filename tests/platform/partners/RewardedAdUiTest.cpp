@@ -9,6 +9,8 @@
 #include "platform/runtime/NotificationCenter.h"
 #include "platform/ui/HeadlessDriver.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 #include "tests/platform/partners/PartnerTestSupport.h"
 #include "tests/support/ScopedContainer.h"
 
@@ -82,6 +84,20 @@ class RewardedAdUiTest : public ::testing::Test {
 };
 
 testsupport::PublisherServerProcess RewardedAdUiTest::server_;
+
+TEST_F(RewardedAdUiTest, TheAdCoversTheWindowsTheSdkFloatsOverTheGame) {
+    initialise();
+    loadAd();
+    auto floating = std::make_shared<ui::Window>();
+    floating->setLevel(ui::WindowLevel::alert + 1000);  // where the floating ball sits
+    floating->setHidden(false);
+    ad->show("level_end", "", [](AdShowOutcome) {});
+    driver.runUntilIdle();
+    ASSERT_NE(driver.find(AdView::kCloseId), nullptr);
+    EXPECT_NE(ui::Screen::shared().windows().back(), floating.get());
+    ASSERT_TRUE(driver.tapById(AdView::kCloseId));
+    settle();
+}
 
 TEST_F(RewardedAdUiTest, AShownAdCountsDownRewardsAndClosesWithOneCompletion) {
     initialise();
