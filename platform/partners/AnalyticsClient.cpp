@@ -21,8 +21,11 @@ void AnalyticsClient::setLogLevel(LogLevel level) {
 }
 
 void AnalyticsClient::logEvent(std::string name, nlohmann::json parameters) {
-    service_.call("event", PartnerService::arguments("name", std::move(name), "parameters",
-                                                     std::move(parameters)));
+    service_.callDeferred("event",
+                          [name = std::move(name), parameters = std::move(parameters)]() mutable {
+                              return PartnerService::arguments("name", std::move(name),
+                                                               "parameters", std::move(parameters));
+                          });
 }
 
 void AnalyticsClient::measureConversion(const std::string& phoneNumber) {

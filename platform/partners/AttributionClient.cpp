@@ -34,8 +34,9 @@ void AttributionClient::start(StartCompletion completion) {
 }
 
 void AttributionClient::logEvent(std::string name, nlohmann::json values) {
-    service_.call("event",
-                  PartnerService::arguments("name", std::move(name), "values", std::move(values)));
+    service_.callDeferred("event", [name = std::move(name), values = std::move(values)]() mutable {
+        return PartnerService::arguments("name", std::move(name), "values", std::move(values));
+    });
 }
 
 std::string AttributionClient::deviceId() const {

@@ -130,8 +130,11 @@ void SocialClient::logOut() {
 }
 
 void SocialClient::logEvent(std::string name, nlohmann::json parameters) {
-    service_.call("event", PartnerService::arguments("name", std::move(name), "parameters",
-                                                     std::move(parameters)));
+    service_.callDeferred("event",
+                          [name = std::move(name), parameters = std::move(parameters)]() mutable {
+                              return PartnerService::arguments("name", std::move(name),
+                                                               "parameters", std::move(parameters));
+                          });
 }
 
 void SocialClient::logPurchase(double amount, std::string currency, nlohmann::json parameters) {
