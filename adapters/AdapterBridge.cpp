@@ -39,31 +39,34 @@ std::optional<std::string> AdapterBridge::adapterClass() {
     return target;
 }
 
-std::optional<AdapterBridge::Resolved> AdapterBridge::resolve(std::string_view operation) {
-    auto target = adapterClass();
-    if (!target) {
-        return std::nullopt;
-    }
+std::shared_ptr<const AdapterBridge::Resolved> AdapterBridge::resolve(std::string_view operation) {
+    const std::optional<std::string>& name = SDKConfig::shared().strings().*description_.className;
     const std::uint64_t generation = platform::ClassRegistry::shared().generation();
     {
         std::lock_guard lock(keptMutex_);
-        if (keptGeneration_ == generation && keptTarget_ == target) {
+        if (kept_ && keptGeneration_ == generation && keptName_ == name) {
+            if (!keptTarget_) {
+                return nullptr;
+            }
             for (const auto& kept : keptOperations_) {
                 if (kept.name == operation) {
-                    return Resolved{std::move(*target), kept.method};
+                    return kept.resolved;
                 }
             }
         }
     }
-    auto method = platform::ClassRegistry::shared().method(*target, operation);
-    {
-        std::lock_guard lock(keptMutex_);
-        // Kept only when nothing changed meanwhile; otherwise the next call looks again.
-        if (keptGeneration_ == generation && keptTarget_ == target) {
-            keptOperations_.push_back({std::string(operation), method});
-        }
+    auto target = adapterClass();
+    if (!target) {
+        return nullptr;
     }
-    return Resolved{std::move(*target), std::move(method)};
+    auto method = platform::ClassRegistry::shared().method(*target, operation);
+    auto resolved = std::make_shared<const Resolved>(Resolved{*target, std::move(method)});
+    std::lock_guard lock(keptMutex_);
+    // Kept only when nothing changed meanwhile; otherwise the next call looks again.
+    if (keptGeneration_ == generation && keptTarget_ == target) {
+        keptOperations_.push_back({std::string(operation), resolved});
+    }
+    return resolved;
 }
 
 nlohmann::json AdapterBridge::invoke(const Resolved& found, std::string_view operation,

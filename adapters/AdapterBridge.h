@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -65,12 +66,13 @@ class AdapterBridge {
     };
     struct Operation {
         std::string name;
-        std::optional<platform::ClassMethod> method;
+        std::shared_ptr<const Resolved> resolved;
     };
 
     std::optional<std::string> lookUpAdapterClass();
     // The adapter and the operation's method, from what was kept while it still holds.
-    std::optional<Resolved> resolve(std::string_view operation);
+    // Nothing when the adapter is absent.
+    std::shared_ptr<const Resolved> resolve(std::string_view operation);
     static nlohmann::json invoke(const Resolved& found, std::string_view operation,
                                  std::vector<nlohmann::json> arguments);
     void logFirstLookup(const std::optional<std::string>& className);
