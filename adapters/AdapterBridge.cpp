@@ -20,6 +20,63 @@ std::string textOf(const nlohmann::json& value) {
 
 std::optional<std::string> AdapterBridge::adapterClass() {
     const CoreStringTable& strings = SDKConfig::shared().strings();
+    const std::optional<std::string>& name = strings.*description_.className;
+    const std::uint64_t generation = platform::ClassRegistry::shared().generation();
+    {
+        std::lock_guard lock(keptMutex_);
+        if (kept_ && keptGeneration_ == generation && keptName_ == name) {
+            return keptTarget_;
+        }
+    }
+    // Looked up outside the lock: a shared-instance adapter is asked for its instance.
+    auto target = lookUpAdapterClass();
+    std::lock_guard lock(keptMutex_);
+    kept_ = true;
+    keptGeneration_ = generation;
+    keptName_ = name;
+    keptTarget_ = target;
+    keptOperations_.clear();
+    return target;
+}
+
+std::shared_ptr<const AdapterBridge::Resolved> AdapterBridge::resolve(std::string_view operation) {
+    const std::optional<std::string>& name = SDKConfig::shared().strings().*description_.className;
+    const std::uint64_t generation = platform::ClassRegistry::shared().generation();
+    {
+        std::lock_guard lock(keptMutex_);
+        if (kept_ && keptGeneration_ == generation && keptName_ == name) {
+            if (!keptTarget_) {
+                return nullptr;
+            }
+            for (const auto& kept : keptOperations_) {
+                if (kept.name == operation) {
+                    return kept.resolved;
+                }
+            }
+        }
+    }
+    auto target = adapterClass();
+    if (!target) {
+        return nullptr;
+    }
+    auto method = platform::ClassRegistry::shared().method(*target, operation);
+    auto resolved = std::make_shared<const Resolved>(Resolved{*target, std::move(method)});
+    std::lock_guard lock(keptMutex_);
+    // Kept only when nothing changed meanwhile; otherwise the next call looks again.
+    if (keptGeneration_ == generation && keptTarget_ == target) {
+        keptOperations_.push_back({std::string(operation), resolved});
+    }
+    return resolved;
+}
+
+nlohmann::json AdapterBridge::invoke(const Resolved& found, std::string_view operation,
+                                     std::vector<nlohmann::json> arguments) {
+    return DynamicInvocation::performMethod(found.target, operation, found.method,
+                                            std::move(arguments));
+}
+
+std::optional<std::string> AdapterBridge::lookUpAdapterClass() {
+    const CoreStringTable& strings = SDKConfig::shared().strings();
     const std::string name = entryText(strings.*description_.className);
     const bool found = !name.empty() && platform::ClassRegistry::shared().hasClass(name);
     std::optional<std::string> className = found ? std::optional(name) : std::nullopt;
@@ -32,15 +89,6 @@ std::optional<std::string> AdapterBridge::adapterClass() {
         return std::nullopt;
     }
     return instance;
-}
-
-std::optional<nlohmann::json> AdapterBridge::send(std::string_view operation,
-                                                  std::vector<nlohmann::json> arguments) {
-    const auto target = adapterClass();
-    if (!target) {
-        return std::nullopt;
-    }
-    return DynamicInvocation::performWithArguments(*target, operation, std::move(arguments));
 }
 
 void AdapterBridge::logFirstLookup(const std::optional<std::string>& className) {

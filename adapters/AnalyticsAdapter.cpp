@@ -54,7 +54,7 @@ void AnalyticsAdapter::registerAs(const std::string& className, std::shared_ptr<
               }
               putText(parameters, "transaction_id", order);
               putText(parameters, "currency", currency);
-              client->logEvent(text(name), parameters);
+              client->logEvent(text(name), std::move(parameters));
           }},
          {"logEvent:params:userId:",
           [client](const json& name, const json& params, const json& userId) {

@@ -65,7 +65,7 @@ void AttributionAdapter::registerAs(const std::string& className, std::shared_pt
               putText(values, "af_currency", currency);
               putText(values, "af_content_id", order);
               values["af_content_type"] = "vedEzad";
-              client->logEvent(text(name), values);
+              client->logEvent(text(name), std::move(values));
           }},
          {"logEvent:params:userId:",
           [client](const json& name, const json& params, const json& userId) {

@@ -69,33 +69,33 @@ AdapterBridge& FirebaseBridge::bridge() {
     return instance;
 }
 void FirebaseBridge::handleApplicationLaunchOptions(const json& options) {
-    bridge().send("handleApplication:launchOptions:", {nullptr, options});
+    bridge().send("handleApplication:launchOptions:", nullptr, options);
 }
 void FirebaseBridge::measureConversionWithPhoneNumber(const std::string& phoneNumber) {
-    bridge().send("measureConversionWithPhoneNumber:", {phoneNumber});
+    bridge().send("measureConversionWithPhoneNumber:", phoneNumber);
 }
 std::string FirebaseBridge::appInstanceId() {
     return textAnswer(bridge().send("appInstanceId"));
 }
 void FirebaseBridge::logEventNamed(const std::string& name) {
-    bridge().send("logEventNamed:", {name});
+    bridge().send("logEventNamed:", name);
 }
 void FirebaseBridge::logLoginWithUserId(const std::string& userId) {
-    bridge().send("logLoginWithUserId:", {userId});
+    bridge().send("logLoginWithUserId:", userId);
 }
 void FirebaseBridge::logRegisterWithUserId(const std::string& userId) {
-    bridge().send("logRegisterWithUserId:", {userId});
+    bridge().send("logRegisterWithUserId:", userId);
 }
 void FirebaseBridge::logEventUserId(const std::string& name, const std::string& userId) {
-    bridge().send("logEvent:userId:", {name, userId});
+    bridge().send("logEvent:userId:", name, userId);
 }
 void FirebaseBridge::logPurchaseEvent(const std::string& name, const std::string& order,
                                       const std::string& currency, double price) {
-    bridge().send("logPurchaseEvent:order:currency:price:", {name, order, currency, price});
+    bridge().send("logPurchaseEvent:order:currency:price:", name, order, currency, price);
 }
 void FirebaseBridge::logEventParamsUserId(const std::string& name, const json& params,
                                           const std::string& userId) {
-    bridge().send("logEvent:params:userId:", {name, params, userId});
+    bridge().send("logEvent:params:userId:", name, params, userId);
 }
 
 AdapterBridge& AppsFlyerBridge::bridge() {
@@ -106,27 +106,27 @@ AdapterBridge& AppsFlyerBridge::bridge() {
 }
 void AppsFlyerBridge::setUpWithDevKey(const std::string& devKey, const std::string& appId,
                                       const std::optional<std::string>& startValue) {
-    bridge().send("setUpWithDevKey:appId:value:", {devKey, appId, orNull(startValue)});
+    bridge().send("setUpWithDevKey:appId:value:", devKey, appId, orNull(startValue));
 }
 std::string AppsFlyerBridge::appsFlyerUID() {
     return textAnswer(bridge().send("appsFlyerUID"));
 }
 void AppsFlyerBridge::logLoginWithUserId(const std::string& userId) {
-    bridge().send("logLoginWithUserId:", {userId});
+    bridge().send("logLoginWithUserId:", userId);
 }
 void AppsFlyerBridge::logRegisterWithUserId(const std::string& userId) {
-    bridge().send("logRegisterWithUserId:", {userId});
+    bridge().send("logRegisterWithUserId:", userId);
 }
 void AppsFlyerBridge::logEventUserId(const std::string& name, const std::string& userId) {
-    bridge().send("logEvent:userId:", {name, userId});
+    bridge().send("logEvent:userId:", name, userId);
 }
 void AppsFlyerBridge::logPurchaseEvent(const std::string& name, const std::string& order,
                                        const std::string& currency, double price) {
-    bridge().send("logPurchaseEvent:order:currency:price:", {name, order, currency, price});
+    bridge().send("logPurchaseEvent:order:currency:price:", name, order, currency, price);
 }
 void AppsFlyerBridge::logEventParamsUserId(const std::string& name, const json& params,
                                            const std::string& userId) {
-    bridge().send("logEvent:params:userId:", {name, params, userId});
+    bridge().send("logEvent:params:userId:", name, params, userId);
 }
 
 AdapterBridge& ExtraAttributionBridge::bridge() {
@@ -143,26 +143,26 @@ void ExtraAttributionBridge::setUpWithToken(const std::string& token,
     }
     static HandlerSlot slot;
     const std::string reply = slot.replace(std::move(callback));
-    bridge().send("setUpWithToken:option:callback:", {token, orNull(option), reply});
+    bridge().send("setUpWithToken:option:callback:", token, orNull(option), reply);
 }
 void ExtraAttributionBridge::logLoginEvent(const std::string& name, const std::string& userId) {
-    bridge().send("logLoginEvent:userId:", {name, userId});
+    bridge().send("logLoginEvent:userId:", name, userId);
 }
 void ExtraAttributionBridge::logRegisterEvent(const std::string& name, const std::string& userId) {
-    bridge().send("logRegisterEvent:userId:", {name, userId});
+    bridge().send("logRegisterEvent:userId:", name, userId);
 }
 void ExtraAttributionBridge::logEventUserId(const std::string& name, const std::string& userId) {
-    bridge().send("logEvent:userId:", {name, userId});
+    bridge().send("logEvent:userId:", name, userId);
 }
 void ExtraAttributionBridge::logPurchaseEvent(const std::string& name, const std::string& order,
                                               const std::string& currency, double price,
                                               const std::string& userId) {
-    bridge().send("logPurchaseEvent:order:currency:price:userId:",
-                  {name, order, currency, price, userId});
+    bridge().send("logPurchaseEvent:order:currency:price:userId:", name, order, currency, price,
+                  userId);
 }
 void ExtraAttributionBridge::logEventParamsUserId(const std::string& name, const json& params,
                                                   const std::string& userId) {
-    bridge().send("logEvent:params:userId:", {name, params, userId});
+    bridge().send("logEvent:params:userId:", name, params, userId);
 }
 
 AdapterBridge& FacebookBridge::bridge() {
@@ -172,12 +172,12 @@ AdapterBridge& FacebookBridge::bridge() {
     return instance;
 }
 void FacebookBridge::handleApplicationLaunchOptions(const json& options) {
-    bridge().send("handleApplication:launchOptions:", {nullptr, options});
+    bridge().send("handleApplication:launchOptions:", nullptr, options);
 }
 bool FacebookBridge::handleApplicationOpenURL(const std::optional<std::string>& url,
                                               const json& options) {
     return boolAnswer(
-        bridge().send("handleApplication:openURL:options:", {nullptr, orNull(url), options}));
+        bridge().send("handleApplication:openURL:options:", nullptr, orNull(url), options));
 }
 void FacebookBridge::loginFromViewController(LoginHandler handler) {
     if (!bridge().isPresent()) {
@@ -202,10 +202,10 @@ void FacebookBridge::loginFromViewController(LoginHandler handler) {
             handler(login);
         }
     });
-    bridge().send("loginFromViewController:handler:", {nullptr, reply});
+    bridge().send("loginFromViewController:handler:", nullptr, reply);
 }
 void FacebookBridge::openPage(const std::string& pageId) {
-    bridge().send("openPage:", {pageId});
+    bridge().send("openPage:", pageId);
 }
 void FacebookBridge::openFriendFinderWithHandler(FriendFinderHandler handler) {
     if (!bridge().isPresent()) {
@@ -217,13 +217,13 @@ void FacebookBridge::openFriendFinderWithHandler(FriendFinderHandler handler) {
             handler(opened.is_boolean() && opened.get<bool>(), optionalText(answer, "error"));
         }
     });
-    bridge().send("openFriendFinderWithHandler:", {reply});
+    bridge().send("openFriendFinderWithHandler:", reply);
 }
 void FacebookBridge::shareLink(const std::string& link) {
-    bridge().send("shareLink:fromViewController:", {link, nullptr});
+    bridge().send("shareLink:fromViewController:", link, nullptr);
 }
 void FacebookBridge::shareImageURL(const std::string& imageURL) {
-    bridge().send("shareImageURL:fromViewController:", {imageURL, nullptr});
+    bridge().send("shareImageURL:fromViewController:", imageURL, nullptr);
 }
 void FacebookBridge::logLoginEvent() {
     bridge().send("logLoginEvent");
@@ -232,15 +232,15 @@ void FacebookBridge::logRegisterEvent() {
     bridge().send("logRegisterEvent");
 }
 void FacebookBridge::logEventUserId(const std::string& name, const std::string& userId) {
-    bridge().send("logEvent:userId:", {name, userId});
+    bridge().send("logEvent:userId:", name, userId);
 }
 void FacebookBridge::logPurchaseWithOrder(const std::string& order, const std::string& currency,
                                           double price) {
-    bridge().send("logPurchaseWithOrder:currency:price:", {order, currency, price});
+    bridge().send("logPurchaseWithOrder:currency:price:", order, currency, price);
 }
 void FacebookBridge::logEventUserIdParams(const std::string& name, const std::string& userId,
                                           const json& params) {
-    bridge().send("logEvent:userId:params:", {name, userId, params});
+    bridge().send("logEvent:userId:params:", name, userId, params);
 }
 
 AdapterBridge& VKBridge::bridge() {
@@ -250,7 +250,7 @@ AdapterBridge& VKBridge::bridge() {
 }
 void VKBridge::setUpWithClientId(const std::string& clientId,
                                  const std::optional<std::string>& clientSecret) {
-    bridge().send("setUpWithClientId:clientSecret:", {clientId, orNull(clientSecret)});
+    bridge().send("setUpWithClientId:clientSecret:", clientId, orNull(clientSecret));
 }
 void VKBridge::loginFromViewController(LoginHandler handler) {
     if (!bridge().isPresent()) {
@@ -271,15 +271,15 @@ void VKBridge::loginFromViewController(LoginHandler handler) {
             handler(login);
         }
     });
-    bridge().send("loginFromViewController:handler:", {nullptr, reply});
+    bridge().send("loginFromViewController:handler:", nullptr, reply);
 }
 void VKBridge::openCommunityPage(const std::string& communityId) {
-    bridge().send("openCommunityPage:", {communityId});
+    bridge().send("openCommunityPage:", communityId);
 }
 bool VKBridge::handleApplicationOpenURL(const std::optional<std::string>& url,
                                         const json& options) {
     return boolAnswer(
-        bridge().send("handleApplication:openURL:options:", {nullptr, orNull(url), options}));
+        bridge().send("handleApplication:openURL:options:", nullptr, orNull(url), options));
 }
 
 AdapterBridge& RewardedAdBridge::bridge() {
@@ -290,7 +290,7 @@ AdapterBridge& RewardedAdBridge::bridge() {
 }
 void RewardedAdBridge::setUpWithSdkKey(const std::string& sdkKey, const std::string& adUnitId,
                                        const json& testDevices) {
-    bridge().send("setUpWithSdkKey:adUnitId:options:", {sdkKey, adUnitId, testDevices});
+    bridge().send("setUpWithSdkKey:adUnitId:options:", sdkKey, adUnitId, testDevices);
 }
 void RewardedAdBridge::showRewardedAdWithCustomData(const std::string& customData,
                                                     Completion completion) {
@@ -305,7 +305,7 @@ void RewardedAdBridge::showRewardedAdWithCustomData(const std::string& customDat
             completion(answer.is_boolean() && answer.get<bool>());
         }
     });
-    if (!bridge().send("showRewardedAdWithCustomData:completion:", {customData, reply})) {
+    if (!bridge().send("showRewardedAdWithCustomData:completion:", customData, reply)) {
         // The adapter went away between the two lookups: the completion still hears its no.
         platform::NotificationCenter::shared().post(reply, false);
     }
@@ -318,7 +318,7 @@ AdapterBridge& ChannelPlatformBridge::bridge() {
     return instance;
 }
 void ChannelPlatformBridge::setUpWithChannelCode(const std::string& code) {
-    bridge().send("setUpWithChannelCode:", {code});
+    bridge().send("setUpWithChannelCode:", code);
 }
 void ChannelPlatformBridge::setLogoutHandler(std::function<void()> handler) {
     if (!bridge().isPresent()) {
@@ -330,7 +330,7 @@ void ChannelPlatformBridge::setLogoutHandler(std::function<void()> handler) {
             handler();
         }
     });
-    bridge().send("setLogoutHandler:", {reply});
+    bridge().send("setLogoutHandler:", reply);
 }
 void ChannelPlatformBridge::loginWithHandler(
     std::function<void(const std::string& userId, const std::string& token)> handler) {
@@ -343,7 +343,7 @@ void ChannelPlatformBridge::loginWithHandler(
                     optionalText(answer, "token").value_or(""));
         }
     });
-    bridge().send("loginWithHandler:", {reply});
+    bridge().send("loginWithHandler:", reply);
 }
 void ChannelPlatformBridge::payWithProductId(const std::string& productId,
                                              const std::string& orderNumber,
@@ -351,15 +351,15 @@ void ChannelPlatformBridge::payWithProductId(const std::string& productId,
                                              const std::string& price, const std::string& currency,
                                              const std::string& extraData) {
     bridge().send("payWithProductId:orderNumber:productDescription:price:currency:extraData:",
-                  {productId, orderNumber, productDescription, price, currency, extraData});
+                  productId, orderNumber, productDescription, price, currency, extraData);
 }
 void ChannelPlatformBridge::submitRoleInfoWithServerId(const std::string& serverId,
                                                        const std::string& serverName,
                                                        const std::string& roleId,
                                                        const std::string& roleName,
                                                        const std::string& roleLevel) {
-    bridge().send("submitRoleInfoWithServerId:serverName:roleId:roleName:roleLevel:",
-                  {serverId, serverName, roleId, roleName, roleLevel});
+    bridge().send("submitRoleInfoWithServerId:serverName:roleId:roleName:roleLevel:", serverId,
+                  serverName, roleId, roleName, roleLevel);
 }
 void ChannelPlatformBridge::logout() {
     bridge().send("logout");

@@ -114,7 +114,7 @@ void SocialAdapter::registerAs(const std::string& className,
           [client](const json& name, const json& userId) {
               json parameters = json::object();
               putText(parameters, "fb_content_id", userId);
-              client->logEvent(text(name), parameters);
+              client->logEvent(text(name), std::move(parameters));
           }},
          {"logPurchaseWithOrder:currency:price:",
           [client](const json& order, const json& currency, const json& amount) {
@@ -122,7 +122,7 @@ void SocialAdapter::registerAs(const std::string& className,
               putText(parameters, "fb_content_id", order);
               putText(parameters, "fb_currency", currency);
               client->logPurchase(amount.is_number() ? amount.get<double>() : 0, text(currency),
-                                  parameters);
+                                  std::move(parameters));
           }},
          {"logEvent:userId:params:",
           [client](const json& name, const json& userId, const json& params) {

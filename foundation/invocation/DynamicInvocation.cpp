@@ -18,9 +18,17 @@ constexpr LogLevel failureLevel = LogLevels::kError;
 nlohmann::json DynamicInvocation::performWithArguments(std::string_view className,
                                                        std::string_view methodName,
                                                        std::vector<nlohmann::json> arguments) {
+    return performMethod(className, methodName,
+                         platform::ClassRegistry::shared().method(className, methodName),
+                         std::move(arguments));
+}
+
+nlohmann::json DynamicInvocation::performMethod(std::string_view className,
+                                                std::string_view methodName,
+                                                const std::optional<platform::ClassMethod>& method,
+                                                std::vector<nlohmann::json> arguments) {
     const CoreStringTable& texts = SDKConfig::shared().strings();
     SDK_LOG(traceLevel, texts.performSelectorLogText1, className, methodName);
-    const auto method = platform::ClassRegistry::shared().method(className, methodName);
     if (!method) {
         // A class-level method and an instance-level one are one kind here: both lookups fail.
         SDK_LOG(failureLevel, texts.performSelectorLogText2);

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/ClassRegistry.h"
+
 namespace sdk {
 
 // Calls a method of a class that is known only by name at run time (the named-class registry),
@@ -20,6 +22,11 @@ class DynamicInvocation {
     static nlohmann::json performWithArguments(std::string_view className,
                                                std::string_view methodName,
                                                std::vector<nlohmann::json> arguments);
+    // The same with the method looked up already by the caller (nothing: the class or the method
+    // is missing), traced and checked alike.
+    static nlohmann::json performMethod(std::string_view className, std::string_view methodName,
+                                        const std::optional<platform::ClassMethod>& method,
+                                        std::vector<nlohmann::json> arguments);
 
     // Zero to six arguments; an absent argument (std::nullopt, an empty optional, nullptr)
     // is passed as null.

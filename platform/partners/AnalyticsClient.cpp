@@ -20,8 +20,12 @@ void AnalyticsClient::setLogLevel(LogLevel level) {
     service_.note("setLogLevel", {{"level", static_cast<int>(level)}});
 }
 
-void AnalyticsClient::logEvent(const std::string& name, const nlohmann::json& parameters) {
-    service_.call("event", {{"name", name}, {"parameters", parameters}});
+void AnalyticsClient::logEvent(std::string name, nlohmann::json parameters) {
+    service_.callDeferred("event",
+                          [name = std::move(name), parameters = std::move(parameters)]() mutable {
+                              return PartnerService::arguments("name", std::move(name),
+                                                               "parameters", std::move(parameters));
+                          });
 }
 
 void AnalyticsClient::measureConversion(const std::string& phoneNumber) {

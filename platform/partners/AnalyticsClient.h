@@ -23,7 +23,7 @@ class AnalyticsClient {
     bool isConfigured() const { return configured_; }
     void setLogLevel(LogLevel level);
     LogLevel logLevel() const { return logLevel_; }
-    void logEvent(const std::string& name, const nlohmann::json& parameters);
+    void logEvent(std::string name, nlohmann::json parameters);
     void measureConversion(const std::string& phoneNumber);
     // Made on first use and kept in the container; empty when it can be neither read nor kept.
     std::string appInstanceId() const;

@@ -33,8 +33,10 @@ void AttributionClient::start(StartCompletion completion) {
         });
 }
 
-void AttributionClient::logEvent(const std::string& name, const nlohmann::json& values) {
-    service_.call("event", {{"name", name}, {"values", values}});
+void AttributionClient::logEvent(std::string name, nlohmann::json values) {
+    service_.callDeferred("event", [name = std::move(name), values = std::move(values)]() mutable {
+        return PartnerService::arguments("name", std::move(name), "values", std::move(values));
+    });
 }
 
 std::string AttributionClient::deviceId() const {

@@ -23,7 +23,7 @@ class AttributionClient {
     void setDevKey(std::string key);
     void setAppId(std::string appId);
     void start(StartCompletion completion);
-    void logEvent(const std::string& name, const nlohmann::json& values);
+    void logEvent(std::string name, nlohmann::json values);
     // Made on first use and kept in the container; empty when it can be neither read nor kept.
     std::string deviceId() const;
 

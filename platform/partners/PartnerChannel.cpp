@@ -49,7 +49,7 @@ Error partnerError(PartnerErrorCode code, std::string message) {
 struct PartnerChannel::Shared {
     struct Queued {
         std::string call;
-        std::shared_ptr<const nlohmann::json> arguments;
+        std::shared_ptr<const PartnerArguments> arguments;
         Completion completion;
     };
 
@@ -78,6 +78,12 @@ PartnerChannel::~PartnerChannel() {
 }
 
 void PartnerChannel::send(std::string call, std::shared_ptr<const nlohmann::json> arguments,
+                          Completion completion) {
+    send(std::move(call), PartnerArguments::deferred([arguments] { return *arguments; }),
+         std::move(completion));
+}
+
+void PartnerChannel::send(std::string call, std::shared_ptr<const PartnerArguments> arguments,
                           Completion completion) {
     if (shared_->queued.fetch_add(1) >= limits_.maxQueuedSends) {
         shared_->queued.fetch_sub(1);
@@ -113,7 +119,7 @@ void PartnerChannel::sendPending() {
         }
         PartnerReply reply;
         if (!shared_->closing) {
-            const nlohmann::json body{{"call", next.call}, {"arguments", *next.arguments}};
+            const nlohmann::json body{{"call", next.call}, {"arguments", next.arguments->value()}};
             reply = perform(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         }
         shared_->queued.fetch_sub(1);

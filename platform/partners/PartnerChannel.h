@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/partners/PartnerArguments.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/SerialQueue.h"
 
@@ -62,6 +63,9 @@ class PartnerChannel {
     // completion (optional) runs on the main loop; without one, nothing of the send reaches the
     // main loop.
     void send(std::string call, std::shared_ptr<const nlohmann::json> arguments,
+              Completion completion);
+    // The same for arguments that may not be made yet (the worker makes them).
+    void send(std::string call, std::shared_ptr<const PartnerArguments> arguments,
               Completion completion);
     // Waits until the sends queued so far have ended. For tests.
     void drain();

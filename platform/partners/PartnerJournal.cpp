@@ -45,7 +45,7 @@ struct PartnerJournal::State {
     struct Recorded {
         std::int64_t time;
         std::string call;
-        std::shared_ptr<const nlohmann::json> arguments;
+        std::shared_ptr<const PartnerArguments> arguments;
     };
 
     explicit State(fs::path path) : file(std::move(path)) {}
@@ -76,10 +76,14 @@ PartnerJournal::~PartnerJournal() {
 }
 
 void PartnerJournal::record(std::string call, nlohmann::json arguments) {
-    record(std::move(call), std::make_shared<const nlohmann::json>(std::move(arguments)));
+    record(std::move(call), PartnerArguments::of(std::move(arguments)));
 }
 
 void PartnerJournal::record(std::string call, std::shared_ptr<const nlohmann::json> arguments) {
+    record(std::move(call), PartnerArguments::deferred([arguments] { return *arguments; }));
+}
+
+void PartnerJournal::record(std::string call, std::shared_ptr<const PartnerArguments> arguments) {
     bool first = false;
     {
         std::lock_guard lock(state_->pendingMutex);
@@ -119,7 +123,7 @@ void PartnerJournal::State::writePending() {
 void PartnerJournal::State::write(const Recorded& recorded) {
     nlohmann::json entry{{"time", recorded.time},
                          {"call", recorded.call},
-                         {"arguments", PartnerSecrets::masked(*recorded.arguments)}};
+                         {"arguments", PartnerSecrets::masked(recorded.arguments->value())}};
     // Replaces text that is not UTF-8 rather than throwing on it.
     std::string line = entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (line.size() > kMaxEntryBytes) {

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/partners/PartnerArguments.h"
+
 namespace platform::partners {
 
 // What one partner client received: each call with its arguments, secrets masked, kept in
@@ -36,6 +38,8 @@ class PartnerJournal {
     void record(std::string call, nlohmann::json arguments);
     // The same for arguments the caller also hands elsewhere (they are not copied).
     void record(std::string call, std::shared_ptr<const nlohmann::json> arguments);
+    // The same for arguments that may not be made yet (the writer makes them).
+    void record(std::string call, std::shared_ptr<const PartnerArguments> arguments);
     // Every entry recorded before the call (the latest kMaxEntries), once the writer has them.
     std::vector<nlohmann::json> entries() const;
     // Waits until the entries recorded so far are in the file.

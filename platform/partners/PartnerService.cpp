@@ -13,12 +13,21 @@ PartnerService::PartnerService(Settings settings)
 
 void PartnerService::call(const std::string& name, nlohmann::json arguments,
                           PartnerChannel::Completion completion) {
+    send(name, PartnerArguments::of(asObject(std::move(arguments))), std::move(completion));
+}
+
+nlohmann::json PartnerService::asObject(nlohmann::json arguments) {
     if (!arguments.is_object()) {
-        arguments = nlohmann::json{{"value", std::move(arguments)}};
+        return nlohmann::json{{"value", std::move(arguments)}};
     }
-    auto shared = std::make_shared<const nlohmann::json>(std::move(arguments));
-    journal_.record(name, shared);
-    channel_.send(name, std::move(shared), std::move(completion));
+    return arguments;
+}
+
+void PartnerService::send(const std::string& name,
+                          std::shared_ptr<const PartnerArguments> arguments,
+                          PartnerChannel::Completion completion) {
+    journal_.record(name, arguments);
+    channel_.send(name, std::move(arguments), std::move(completion));
 }
 
 void PartnerService::note(const std::string& name, const nlohmann::json& arguments) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +29,24 @@ class PartnerService {
     // Journals the call and sends it. Arguments that are no object travel as {"value": ...}.
     void call(const std::string& name, nlohmann::json arguments,
               PartnerChannel::Completion completion = {});
+    // The same with the arguments made later, on a worker, by `make` (run once): the caller's
+    // thread only hands over the parts.
+    template <class Make>
+    void callDeferred(const std::string& name, Make make,
+                      PartnerChannel::Completion completion = {}) {
+        send(name, PartnerArguments::deferred([make = std::move(make)]() mutable {
+                 return asObject(make());
+             }),
+             std::move(completion));
+    }
+    // An arguments object from key, value pairs; values given as temporaries are moved in, not
+    // copied as a braced JSON list would copy them.
+    template <class... KeysAndValues>
+    static nlohmann::json arguments(KeysAndValues&&... keysAndValues) {
+        nlohmann::json made = nlohmann::json::object();
+        put(made, std::forward<KeysAndValues>(keysAndValues)...);
+        return made;
+    }
     // Journals a call that stays on the device.
     void note(const std::string& name, const nlohmann::json& arguments);
     // One log line; the text must hold no secret (pass JSON through PartnerSecrets first).
@@ -40,6 +59,17 @@ class PartnerService {
     std::filesystem::path fileNamed(const std::string& suffix) const;
 
   private:
+    // Arguments that are no object travel as {"value": ...}.
+    static nlohmann::json asObject(nlohmann::json arguments);
+    void send(const std::string& name, std::shared_ptr<const PartnerArguments> arguments,
+              PartnerChannel::Completion completion);
+    static void put(nlohmann::json&) {}
+    template <class Value, class... Rest>
+    static void put(nlohmann::json& made, const char* key, Value&& value, Rest&&... rest) {
+        made.emplace(key, std::forward<Value>(value));
+        put(made, std::forward<Rest>(rest)...);
+    }
+
     Settings settings_;
     PartnerJournal journal_;
     PartnerChannel channel_;

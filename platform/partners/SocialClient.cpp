@@ -129,14 +129,18 @@ void SocialClient::logOut() {
     service_.call("logout", nlohmann::json::object());
 }
 
-void SocialClient::logEvent(const std::string& name, const nlohmann::json& parameters) {
-    service_.call("event", {{"name", name}, {"parameters", parameters}});
+void SocialClient::logEvent(std::string name, nlohmann::json parameters) {
+    service_.callDeferred("event",
+                          [name = std::move(name), parameters = std::move(parameters)]() mutable {
+                              return PartnerService::arguments("name", std::move(name),
+                                                               "parameters", std::move(parameters));
+                          });
 }
 
-void SocialClient::logPurchase(double amount, const std::string& currency,
-                               const nlohmann::json& parameters) {
+void SocialClient::logPurchase(double amount, std::string currency, nlohmann::json parameters) {
     service_.call("purchase",
-                  {{"amount", amount}, {"currency", currency}, {"parameters", parameters}});
+                  PartnerService::arguments("amount", amount, "currency", std::move(currency),
+                                            "parameters", std::move(parameters)));
 }
 
 void SocialClient::shareLink(const std::string& link, ShareCompletion completion) {

@@ -66,8 +66,8 @@ class SocialClient {
     void logOut();
     const std::optional<Profile>& currentProfile() const { return profile_; }
 
-    void logEvent(const std::string& name, const nlohmann::json& parameters);
-    void logPurchase(double amount, const std::string& currency, const nlohmann::json& parameters);
+    void logEvent(std::string name, nlohmann::json parameters);
+    void logPurchase(double amount, std::string currency, nlohmann::json parameters);
 
     // A link goes to the partner app or its web share page through the address opener.
     void shareLink(const std::string& link, ShareCompletion completion);

@@ -30,18 +30,21 @@ void ClassRegistry::registerClass(const std::string& className, Methods methods)
     for (auto& [name, method] : methods) {
         classMethods.insert_or_assign(std::move(name), std::move(method));
     }
+    generation_.fetch_add(1, std::memory_order_release);
 }
 
 void ClassRegistry::registerMethod(const std::string& className, const std::string& methodName,
                                    ClassMethod method) {
     std::unique_lock lock(mutex_);
     classes_[className].insert_or_assign(methodName, std::move(method));
+    generation_.fetch_add(1, std::memory_order_release);
 }
 
 void ClassRegistry::unregisterClass(std::string_view className) {
     std::unique_lock lock(mutex_);
     if (auto found = classes_.find(className); found != classes_.end()) {
         classes_.erase(found);
+        generation_.fetch_add(1, std::memory_order_release);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -98,6 +100,9 @@ class ClassRegistry {
     void unregisterClass(std::string_view className);
 
     bool hasClass(std::string_view className) const;
+    // Changes with every registration and removal, so a caller that keeps a method it looked up
+    // knows when to look again.
+    std::uint64_t generation() const { return generation_.load(std::memory_order_acquire); }
     std::optional<ClassMethod> method(std::string_view className,
                                       std::string_view methodName) const;
 
@@ -108,6 +113,7 @@ class ClassRegistry {
 
   private:
     mutable std::shared_mutex mutex_;
+    std::atomic<std::uint64_t> generation_{0};
     std::map<std::string, std::map<std::string, ClassMethod, std::less<>>, std::less<>> classes_;
 };
 

@@ -154,6 +154,40 @@ TEST_F(PartnerBridgesTest, ASharedInstanceAdapterHearsCallsAndASecondSetUpReplac
     EXPECT_EQ(uploaded, std::vector<json>{"attribution-value"});
 }
 
+// A bridge keeps what it looked up; every change of the registry must still reach it.
+TEST_F(PartnerBridgesTest, AReplacedMethodARemovedAdapterAndAReturningOneAreEachSeenAtOnce) {
+    const auto withUid = [this](const char* uid) {
+        registerClass(strings().appsFlyerAdapterClassName,
+                      {{"appsFlyerUID", [uid] { return std::string(uid); }}});
+    };
+    withUid("first");
+    EXPECT_EQ(AppsFlyerBridge::appsFlyerUID(), "first");
+    EXPECT_EQ(AppsFlyerBridge::appsFlyerUID(), "first");
+    platform::ClassRegistry::shared().registerMethod(
+        entryText(strings().appsFlyerAdapterClassName), "appsFlyerUID",
+        platform::ClassMethod([] { return std::string("replaced"); }));
+    EXPECT_EQ(AppsFlyerBridge::appsFlyerUID(), "replaced");
+    platform::ClassRegistry::shared().unregisterClass(
+        entryText(strings().appsFlyerAdapterClassName));
+    EXPECT_EQ(AppsFlyerBridge::appsFlyerUID(), "") << "a removed adapter is off";
+    EXPECT_FALSE(AppsFlyerBridge::bridge().isPresent());
+    withUid("back");
+    EXPECT_EQ(AppsFlyerBridge::appsFlyerUID(), "back");
+}
+
+TEST_F(PartnerBridgesTest, AMethodAddedAfterTheAdapterWasFoundIsReached) {
+    std::vector<json> seen;
+    registerClass(strings().firebaseAdapterClassName, {});
+    FirebaseBridge::logEventUserId("pay_start", "42");  // no such method yet: answers null
+    platform::ClassRegistry::shared().registerMethod(
+        entryText(strings().firebaseAdapterClassName),
+        "logEvent:userId:", platform::ClassMethod([&](const json& name, const json& userId) {
+            seen = {name, userId};
+        }));
+    FirebaseBridge::logEventUserId("pay_start", "42");
+    EXPECT_EQ(seen, (std::vector<json>{"pay_start", "42"}));
+}
+
 TEST_F(PartnerBridgesTest, ARewardedAdCompletionHearsTheAdaptersFirstAnswerOnly) {
     std::string reply;
     registerClass(strings().rewardedAdAdapterClassName,
