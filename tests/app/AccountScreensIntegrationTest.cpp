@@ -52,14 +52,7 @@ class AccountScreensIntegrationTest : public ::testing::Test {
 
     // Runs the loop (and lets animations end) until the condition holds.
     bool wait(const std::function<bool()>& condition) {
-        const bool held = platform::MainLoop::shared().runUntil(
-            [&] {
-                driver.advance(100ms);
-                return condition();
-            },
-            10s);
-        platform::ui::Screen::shared().layoutIfNeeded();
-        return held;
+        return uitest::waitOnScreen(driver, condition, 10s);
     }
 
     template <class Screen>

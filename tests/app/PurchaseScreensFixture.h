@@ -106,14 +106,7 @@ class PurchaseScreensFixture : public ::testing::Test {
     }
 
     bool wait(const std::function<bool()>& condition) {
-        const bool held = platform::MainLoop::shared().runUntil(
-            [&] {
-                driver.advance(100ms);
-                return condition();
-            },
-            20s);
-        platform::ui::Screen::shared().layoutIfNeeded();
-        return held;
+        return uitest::waitOnScreen(driver, condition, 20s);
     }
 
     PayMethodViewController* chooser() const {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +72,21 @@ inline void collectLabels(platform::ui::View& view, std::vector<platform::ui::La
     for (const auto& subview : view.subviews()) {
         collectLabels(*subview, out);
     }
+}
+
+// Runs the loop, moving the driver's clock on 100 ms a turn so animations end, until the
+// condition holds or the limit passes; the screen is laid out either way.
+inline bool waitOnScreen(platform::ui::HeadlessDriver& driver,
+                         const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    using namespace std::chrono_literals;
+    const bool held = platform::MainLoop::shared().runUntil(
+        [&] {
+            driver.advance(100ms);
+            return condition();
+        },
+        limit);
+    platform::ui::Screen::shared().layoutIfNeeded();
+    return held;
 }
 
 // The first shown label with exactly that text, top window first.
