@@ -187,11 +187,27 @@ void MosquittoBroker::start() {
     if (running()) {
         return;
     }
-    const bool first = port_ == 0;
-    if (first) {
+    if (port_ != 0) {  // a restart keeps its port, which its clients know
+        launch();
+        return;
+    }
+    // The free port can be taken by another test between the look-up and the broker's bind:
+    // then the broker ends at once, and another port is tried.
+    for (int attempt = 1;; ++attempt) {
         port_ = freeLoopbackPort();
         writeFiles();
+        try {
+            launch();
+            return;
+        } catch (const std::runtime_error&) {
+            if (attempt == 5 || log().find("Address already in use") == std::string::npos) {
+                throw;
+            }
+        }
     }
+}
+
+void MosquittoBroker::launch() {
     std::vector<std::string> arguments{findProgram("mosquitto").string(), "-c",
                                        (folder_->path() / "mosquitto.conf").string()};
     std::vector<char*> argv;

@@ -71,6 +71,8 @@ class MosquittoBroker {
     };
 
     void writeFiles();
+    // Starts the broker on port_ and waits until it listens; throws with its log when not.
+    void launch();
     bool waitUntilListening();
 
     std::unique_ptr<TempDir> folder_;
