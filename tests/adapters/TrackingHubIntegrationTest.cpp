@@ -26,6 +26,15 @@ class TrackingHubIntegrationTest : public ::testing::Test {
         SDKConfig::shared().setFeatureSwitches(switches);
     }
 
+    // The keys and launch event that set up both partners at init.
+    static void useCompleteServerStrings() {
+        ServerStrings strings;
+        strings.appsFlyerDevKey = "dev-key-1";
+        strings.appsFlyerAppId = "id555";
+        strings.firebaseLaunchEvent = "app_open";
+        SDKConfig::shared().setServerStrings(strings);
+    }
+
     static testsupport::PublisherServerProcess server_;
     adaptertests::PartnerSetup partners{server_};
 };
@@ -87,11 +96,7 @@ TEST_F(TrackingHubIntegrationTest, InitSetsUpEachPartnerWhoseSwitchAndKeysAreThe
 
 TEST_F(TrackingHubIntegrationTest, InitEndingAgainSetsUpAgainWithoutStartingAPartnerTwice) {
     enable(true, true);
-    ServerStrings strings;
-    strings.appsFlyerDevKey = "dev-key-1";
-    strings.appsFlyerAppId = "id555";
-    strings.firebaseLaunchEvent = "app_open";
-    SDKConfig::shared().setServerStrings(strings);
+    useCompleteServerStrings();
 
     SDKConfig::shared().setInitState(InitState::done);
     SDKConfig::shared().setInitState(InitState::running);
@@ -105,11 +110,7 @@ TEST_F(TrackingHubIntegrationTest, InitEndingAgainSetsUpAgainWithoutStartingAPar
 
 TEST_F(TrackingHubIntegrationTest, ANotificationAfterTheStateMovedOnDoesNothing) {
     enable(true, true);
-    ServerStrings strings;
-    strings.appsFlyerDevKey = "dev-key-1";
-    strings.appsFlyerAppId = "id555";
-    strings.firebaseLaunchEvent = "app_open";
-    SDKConfig::shared().setServerStrings(strings);
+    useCompleteServerStrings();
     partners.storeUser("42", false, LoginTypes::kAccount);
 
     // The notifications carry the state they announce, but the store has moved on.

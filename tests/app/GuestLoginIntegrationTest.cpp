@@ -2,7 +2,6 @@
 
 #include <openssl/evp.h>
 
-#include <array>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/GameProcess.h"
+#include "tests/support/OpenSslDigest.h"
 #include "tests/support/PublisherServerProcess.h"
 #include "tests/support/ServerBoundBundle.h"
 #include "tests/support/TempDir.h"
@@ -22,17 +22,7 @@ using nlohmann::json;
 
 // The lower-case hex SHA-256 the game's journal keeps of a token.
 std::string sha256Hex(const std::string& text) {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int length = 0;
-    EXPECT_EQ(EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_sha256(), nullptr),
-              1);
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        static constexpr char digits[] = "0123456789abcdef";
-        hex += digits[digest[i] >> 4];
-        hex += digits[digest[i] & 0x0f];
-    }
-    return hex;
+    return testsupport::opensslHexDigest(text, EVP_sha256());
 }
 using testsupport::GameProcess;
 using testsupport::GameRun;

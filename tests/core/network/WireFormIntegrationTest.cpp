@@ -23,6 +23,7 @@
 #include "platform/keychain/Keychain.h"
 #include "platform/runtime/UserDefaults.h"
 #include "tests/support/LoopbackHttpClient.h"
+#include "tests/support/OpenSslDigest.h"
 #include "tests/support/PublisherServerProcess.h"
 #include "tests/support/SharedBundle.h"
 #include "tests/support/TempDir.h"
@@ -39,17 +40,7 @@ std::string key(const char* entry) {
 }
 
 std::string md5Hex(std::string_view bytes) {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int length = 0;
-    EXPECT_EQ(EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_md5(), nullptr),
-              1);
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        static constexpr char digits[] = "0123456789abcdef";
-        hex += digits[digest[i] >> 4];
-        hex += digits[digest[i] & 0x0f];
-    }
-    return hex;
+    return testsupport::opensslHexDigest(bytes, EVP_md5());
 }
 
 std::string textOf(const Bytes& bytes) {
