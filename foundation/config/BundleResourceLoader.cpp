@@ -1,5 +1,6 @@
 #include "foundation/config/BundleResourceLoader.h"
 
+#include <cassert>
 #include <iostream>
 #include <system_error>
 
@@ -7,9 +8,9 @@
 #include "foundation/config/SDKConfig.h"
 #include "foundation/encoding/KeyPrefixedXor.h"
 #include "platform/device/Locale.h"
+#include "platform/runtime/AtomicFile.h"
 #include "platform/runtime/BoundedJson.h"
 #include "platform/runtime/Bundle.h"
-#include "platform/runtime/MappedFile.h"
 
 namespace sdk {
 
@@ -44,15 +45,23 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-// Whether the table has a field of the key's name. `at` walks the table's names in order, so the
-// keys must come in name order too.
+// The table's field of the key's name, if it has one. `at` walks the table's names in order, so
+// the keys must come in name order too.
 template <class M>
-bool readsKey(const FieldTable<M>& table, std::size_t& at, std::string_view key) {
+const Field<M>* fieldNamed(const FieldTable<M>& table, std::size_t& at, std::string_view key) {
     const std::vector<std::size_t>& byName = table.byName();
     while (at < byName.size() && table[byName[at]].name() < key) {
         ++at;
     }
-    return at < byName.size() && table[byName[at]].name() == key;
+    return at < byName.size() && table[byName[at]].name() == key ? &table[byName[at]] : nullptr;
+}
+
+// A null value leaves the field as it is, as when the key is absent.
+template <class M>
+void takeValue(const Field<M>& field, M& model, nlohmann::json& value) {
+    if (!value.is_null()) {
+        field.take(model, value);
+    }
 }
 
 }  // namespace
@@ -80,14 +89,16 @@ std::optional<nlohmann::json> BundleResourceLoader::jsonAtPath(const fs::path& p
 
 std::optional<nlohmann::json> BundleResourceLoader::readJson(const fs::path& path,
                                                              std::string& problem) {
-    // Mapped rather than read: the heap then holds only what the parse builds.
-    std::optional<platform::MappedFile> file = platform::MappedFile::open(path);
+    // Read into one buffer that is unmasked in place: a file of this size costs less to read than
+    // to map and unmap, and a resource replaced while it is read cannot fault the process.
+    std::optional<std::string> file = platform::AtomicFile::read(path);
     if (!file) {
         std::error_code error;
         problem = fs::exists(path, error) ? "the file cannot be read" : "the file is missing";
         return std::nullopt;
     }
-    const std::span<std::uint8_t> bytes = file->bytes();
+    const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(file->data()),
+                                        file->size());
     bool tooDeep = false;
     const auto parse = [&tooDeep](std::span<const std::uint8_t> text) -> nlohmann::json {
         auto parsed =
@@ -171,21 +182,30 @@ void BundleResourceLoader::loadMain() const {
         if (!main.is_object()) {
             return;
         }
-        // The tables take their values out of the parsed file instead of copying them. Their own
-        // entries are distinct; the entries they share are taken by the core table first, so the
-        // style table takes what is left of those and then gets them from the core table.
-        coreStrings_ = modelFromJson<CoreStringTable>(std::move(main)).value_or(CoreStringTable{});
-        uiStyle_ = modelFromJson<UIStyleConfig>(std::move(main)).value_or(UIStyleConfig{});
-        static_cast<StringModel&>(uiStyle_) = static_cast<const StringModel&>(coreStrings_);
-        // What the tables took goes: one walk over the keys and both tables' names in name order.
+        // Each entry goes to the first table with a field of its name, or stays among the other
+        // entries: one walk over the keys and both tables' names, all in name order. The tables'
+        // own fields are distinct; the ones they share are taken by the core table, and the
+        // style table then gets them from it.
+        assert(!detail::keyMapOf<CoreStringTable>().is_object() &&
+               !detail::keyMapOf<UIStyleConfig>().is_object() &&
+               CoreStringTable::fields().namesArePlainKeys() &&
+               UIStyleConfig::fields().namesArePlainKeys());
         auto& entries = main.get_ref<nlohmann::json::object_t&>();
         std::size_t core = 0;
         std::size_t style = 0;
         for (auto entry = entries.begin(); entry != entries.end();) {
-            const bool taken = readsKey(CoreStringTable::fields(), core, entry->first) ||
-                               readsKey(UIStyleConfig::fields(), style, entry->first);
-            entry = taken ? entries.erase(entry) : std::next(entry);
+            if (const auto* field = fieldNamed(CoreStringTable::fields(), core, entry->first)) {
+                takeValue(*field, coreStrings_, entry->second);
+            } else if (const auto* field =
+                           fieldNamed(UIStyleConfig::fields(), style, entry->first)) {
+                takeValue(*field, uiStyle_, entry->second);
+            } else {
+                ++entry;
+                continue;
+            }
+            entry = entries.erase(entry);
         }
+        static_cast<StringModel&>(uiStyle_) = static_cast<const StringModel&>(coreStrings_);
         otherMainEntries_ = std::move(main);
     });
 }
