@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/runtime/BoundedJson.h"
+
 namespace engine {
 namespace {
 
@@ -234,14 +236,20 @@ std::optional<GameScript> GameScript::fromFile(const std::filesystem::path& path
     }
     std::ostringstream text;
     text << file.rdbuf();
-    const nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (json.is_discarded()) {
+    auto parsed = platform::BoundedJson::parse(text.str());
+    const auto* json = std::get_if<nlohmann::json>(&parsed);
+    if (json == nullptr) {
         if (error != nullptr) {
-            *error = {errorDomain, 2, "the script " + path.string() + " is not valid JSON"};
+            const auto fault = std::get<platform::BoundedJson::Fault>(parsed);
+            *error = {errorDomain, 2,
+                      "the script " + path.string() + " " +
+                          (fault == platform::BoundedJson::Fault::tooDeep
+                               ? platform::BoundedJson::describe(fault)
+                               : std::string("is not valid JSON"))};
         }
         return std::nullopt;
     }
-    auto script = fromJson(json, error);
+    auto script = fromJson(*json, error);
     if (!script && error != nullptr) {
         error->message = path.string() + ": " + error->message;
     }

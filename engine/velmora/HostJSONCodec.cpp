@@ -2,18 +2,16 @@
 
 #include <cstdio>
 
+#include "platform/runtime/BoundedJson.h"
+
 namespace velmora {
 
 std::optional<nlohmann::json> HostJSONCodec::dictionaryFromJSONString(const std::string& text) {
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) {
-        std::fprintf(stderr, "HostJSONCodec: text is not valid JSON (%zu bytes)\n", text.size());
-        return std::nullopt;
-    }
-    if (!parsed.is_object()) {
-        std::fprintf(stderr, "HostJSONCodec: JSON text is a %s, not an object\n",
-                     parsed.type_name());
-        return std::nullopt;
+    std::string problem;
+    std::optional<nlohmann::json> parsed = platform::BoundedJson::parseObject(text, problem);
+    if (!parsed) {
+        std::fprintf(stderr, "HostJSONCodec: the text (%zu bytes) %s\n", text.size(),
+                     problem.c_str());
     }
     return parsed;
 }

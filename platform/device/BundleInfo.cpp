@@ -2,6 +2,7 @@
 
 #include "platform/device/Locale.h"
 #include "platform/runtime/AtomicFile.h"
+#include "platform/runtime/BoundedJson.h"
 #include "platform/runtime/JsonLookup.h"
 
 #include <iostream>
@@ -16,12 +17,13 @@ nlohmann::json localizedInfo(const std::filesystem::path& bundle, const std::str
     if (!text) {
         return nlohmann::json::object();
     }
-    auto info = nlohmann::json::parse(*text, nullptr, false);
-    if (!info.is_object()) {
-        std::cerr << "BundleInfo: " << file.string() << " is not a JSON object; ignoring it\n";
+    std::string problem;
+    auto info = BoundedJson::parseObject(*text, problem);
+    if (!info) {
+        std::cerr << "BundleInfo: " << file.string() << " " << problem << "; ignoring it\n";
         return nlohmann::json::object();
     }
-    return info;
+    return std::move(*info);
 }
 
 }  // namespace

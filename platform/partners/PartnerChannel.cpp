@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/partners/PartnerLog.h"
+#include "platform/runtime/BoundedJson.h"
 
 #include "platform/runtime/MainLoop.h"
 
@@ -213,23 +214,14 @@ PartnerReply PartnerChannel::replyFor(long status, const std::string& answer) {
                 partnerError(PartnerErrorCode::httpStatus,
                              "the partner answered HTTP " + std::to_string(status))};
     }
-    bool tooDeep = false;
-    auto parsed = nlohmann::json::parse(
-        answer,
-        [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-            if (depth > kMaxAnswerDepth) {
-                tooDeep = true;
-                return false;
-            }
-            return true;
-        },
-        false);
-    if (tooDeep || parsed.is_discarded() || !parsed.is_object()) {
+    std::string problem;
+    const std::optional<nlohmann::json> answered =
+        platform::BoundedJson::parseObject(answer, problem, kMaxAnswerDepth);
+    if (!answered) {
         return {nlohmann::json::object(),
-                partnerError(PartnerErrorCode::malformedAnswer,
-                             tooDeep ? "the answer is nested too deeply"
-                                     : "the answer is not a JSON object")};
+                partnerError(PartnerErrorCode::malformedAnswer, "the answer " + problem)};
     }
+    const nlohmann::json& parsed = *answered;
     const auto ok = parsed.find("ok");
     if (ok != parsed.end() && *ok == false) {
         const auto message = parsed.find("error");

@@ -51,7 +51,7 @@ class PartnerChannel {
     };
     static constexpr std::size_t kMaxRequestBytes = 64 * 1024;
     static constexpr std::size_t kMaxAnswerBytes = 64 * 1024;
-    static constexpr int kMaxAnswerDepth = 32;
+    static constexpr std::size_t kMaxAnswerDepth = 32;
     using Completion = std::function<void(PartnerReply)>;
 
     PartnerChannel(std::string partner, std::string endpoint, Limits limits);

@@ -77,8 +77,22 @@ std::variant<nlohmann::json, BoundedJson::Fault> BoundedJson::parse(std::string_
     return value;
 }
 
-std::string BoundedJson::describe(Fault fault) {
-    return fault == Fault::tooDeep ? "nests deeper than " + std::to_string(kDepthLimit) + " levels"
+std::optional<nlohmann::json> BoundedJson::parseObject(std::string_view text, std::string& problem,
+                                                       std::size_t depthLimit) {
+    auto parsed = parse(text, depthLimit);
+    if (auto* value = std::get_if<nlohmann::json>(&parsed)) {
+        if (value->is_object()) {
+            return std::move(*value);
+        }
+        problem = "is not a JSON object";
+        return std::nullopt;
+    }
+    problem = describe(std::get<Fault>(parsed), depthLimit);
+    return std::nullopt;
+}
+
+std::string BoundedJson::describe(Fault fault, std::size_t depthLimit) {
+    return fault == Fault::tooDeep ? "nests deeper than " + std::to_string(depthLimit) + " levels"
                                    : std::string("is not JSON");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -22,9 +23,13 @@ class BoundedJson {
     // than `depthLimit`; malformed for anything but one JSON value, a NUL byte anywhere included.
     static std::variant<nlohmann::json, Fault> parse(std::string_view text,
                                                      std::size_t depthLimit = kDepthLimit);
+    // The text's JSON object, or nothing with what is wrong in words ("is not JSON", "nests deeper
+    // than 256 levels", "is not a JSON object") for a log line about a file or message.
+    static std::optional<nlohmann::json> parseObject(std::string_view text, std::string& problem,
+                                                     std::size_t depthLimit = kDepthLimit);
     // The fault in words for a log line about a file or message: "is not JSON", "nests deeper
     // than 256 levels".
-    static std::string describe(Fault fault);
+    static std::string describe(Fault fault, std::size_t depthLimit = kDepthLimit);
     // The compact text of the value; invalid UTF-8 in its strings becomes U+FFFD.
     static std::string text(const nlohmann::json& value);
 };

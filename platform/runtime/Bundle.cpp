@@ -1,6 +1,7 @@
 #include "platform/runtime/Bundle.h"
 
 #include "platform/runtime/AtomicFile.h"
+#include "platform/runtime/BoundedJson.h"
 
 #include <cstdlib>
 #include <deque>
@@ -19,16 +20,13 @@ nlohmann::json readInfo(const fs::path& file) {
         std::cerr << "Bundle: cannot read " << file.string() << ": missing or unreadable\n";
         return nlohmann::json::object();
     }
-    nlohmann::json info = nlohmann::json::parse(*text, nullptr, false);
-    if (info.is_discarded()) {
-        std::cerr << "Bundle: " << file.string() << " is not valid JSON\n";
+    std::string problem;
+    std::optional<nlohmann::json> info = BoundedJson::parseObject(*text, problem);
+    if (!info) {
+        std::cerr << "Bundle: " << file.string() << " " << problem << "\n";
         return nlohmann::json::object();
     }
-    if (!info.is_object()) {
-        std::cerr << "Bundle: " << file.string() << " is not a JSON object\n";
-        return nlohmann::json::object();
-    }
-    return info;
+    return std::move(*info);
 }
 
 fs::path defaultMainPath() {

@@ -18,13 +18,11 @@ nlohmann::json stateIn(const std::filesystem::path& file) {
     if (!text) {
         return nlohmann::json::object();
     }
-    auto parsed = BoundedJson::parse(*text);
-    if (auto* state = std::get_if<nlohmann::json>(&parsed); state && state->is_object()) {
+    std::string problem;
+    if (auto state = BoundedJson::parseObject(*text, problem)) {
         return std::move(*state);
     }
-    const auto* fault = std::get_if<BoundedJson::Fault>(&parsed);
-    std::cerr << "ReviewPrompt: " << file.string() << " "
-              << (fault ? BoundedJson::describe(*fault) : "is not a JSON object")
+    std::cerr << "ReviewPrompt: " << file.string() << " " << problem
               << "; taking the prompt as never shown\n";
     return nlohmann::json::object();
 }

@@ -1,6 +1,7 @@
 #include "platform/store/StoreConfiguration.h"
 
 #include "platform/runtime/AtomicFile.h"
+#include "platform/runtime/BoundedJson.h"
 #include "platform/runtime/Bundle.h"
 #include "platform/runtime/JsonLookup.h"
 
@@ -16,13 +17,15 @@ StoreConfiguration StoreConfiguration::fromBundle(const Bundle& bundle) {
     configuration.catalogueFile = bundle.path() / defaultCatalogueName;
     const std::filesystem::path file = bundle.path() / fileName;
     const std::optional<std::string> text = AtomicFile::read(file);
-    const nlohmann::json document =
-        text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!document.is_object()) {
-        std::cerr << "StoreConfiguration: " << file.string()
-                  << " is missing or not a JSON object; the store issues no receipts\n";
+    std::string problem = "is missing or unreadable";
+    const std::optional<nlohmann::json> parsed =
+        text ? BoundedJson::parseObject(*text, problem) : std::nullopt;
+    if (!parsed) {
+        std::cerr << "StoreConfiguration: " << file.string() << " " << problem
+                  << "; the store issues no receipts\n";
         return configuration;
     }
+    const nlohmann::json& document = *parsed;
     if (const auto catalogue = textAt(document, "catalogue");
         catalogue && !catalogue->empty() &&
         std::filesystem::path(*catalogue).filename() == *catalogue) {

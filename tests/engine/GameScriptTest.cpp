@@ -103,10 +103,13 @@ TEST(GameScriptTest, FileErrorsNameTheFile) {
     std::ofstream(broken) << "[{\"call\": \"init\"},";
     const auto wrong = folder.path() / "wrong.json";
     std::ofstream(wrong) << R"([{"call": "init"}, {"wait": "never"}])";
+    const auto deep = folder.path() / "deep.json";
+    std::ofstream(deep) << std::string(100000, '[') << std::string(100000, ']');
 
     for (const auto& [path, message] : std::vector<std::pair<std::filesystem::path, std::string>>{
              {folder.path() / "missing.json", "cannot read the script"},
              {broken, "is not valid JSON"},
+             {deep, "nests deeper than 256 levels"},
              {wrong, "wrong.json: step 2: no callback is named"}}) {
         platform::Error error;
         EXPECT_FALSE(GameScript::fromFile(path, &error).has_value());

@@ -11,6 +11,7 @@
 #include <webkit2/webkit2.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/BoundedJson.h"
 #include "platform/runtime/MainLoop.h"
 #include "platform/web/GtkEnvironment.h"
 #include "platform/web/JavaScriptCall.h"
@@ -58,13 +59,17 @@ ScriptResult resultFrom(JSCValue* value) {
     }
     gchar* json = jsc_value_to_json(value, 0);
     if (json) {
-        result.value = nlohmann::json::parse(json, nullptr, false);
-        if (result.value.is_discarded()) {
-            result.value = nullptr;
-            result.error = Error{WebViewError::domain, WebViewError::invalidScriptResult,
-                                 "the script's value is not valid JSON"};
-        }
+        // The page chooses the value, so its nesting is bounded like any text from outside.
+        auto parsed = platform::BoundedJson::parse(json);
         g_free(json);
+        if (auto* value = std::get_if<nlohmann::json>(&parsed)) {
+            result.value = std::move(*value);
+        } else {
+            result.error =
+                Error{WebViewError::domain, WebViewError::invalidScriptResult,
+                      "the script's value " + platform::BoundedJson::describe(
+                                                  std::get<platform::BoundedJson::Fault>(parsed))};
+        }
     }
     return result;
 }

@@ -181,8 +181,8 @@ TEST_F(PartnerClientsIntegrationTest, BadAnswersBecomeErrorsOfTheirKind) {
         const char* message;  // a part of it
     } cases[] = {
         {{{"kind", "status"}, {"status", 503}}, PartnerErrorCode::httpStatus, "HTTP 503"},
-        {{{"kind", "empty"}}, PartnerErrorCode::malformedAnswer, "not a JSON object"},
-        {{{"kind", "non_json"}}, PartnerErrorCode::malformedAnswer, "not a JSON object"},
+        {{{"kind", "empty"}}, PartnerErrorCode::malformedAnswer, "the answer is not JSON"},
+        {{{"kind", "non_json"}}, PartnerErrorCode::malformedAnswer, "the answer is not JSON"},
         {{{"kind", "error"}, {"text", "no such app"}}, PartnerErrorCode::refused, "no such app"},
     };
     AnalyticsClient analytics(settingsFor(server_, "analytics"));

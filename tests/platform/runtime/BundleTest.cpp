@@ -34,9 +34,11 @@ TEST(Bundle, ABrokenOrMissingInfoGivesAnEmptyObjectAndOneLineNamingIt) {
     };
     const std::vector<Case> cases = {
         {"missing", std::nullopt, "missing or unreadable"},
-        {"truncated", R"({"CFBundleIdentifier": "com.exa)", "not valid JSON"},
+        {"truncated", R"({"CFBundleIdentifier": "com.exa)", "is not JSON"},
         {"array", R"(["com.example.game"])", "not a JSON object"},
-        {"empty", "", "not valid JSON"},
+        {"empty", "", "is not JSON"},
+        {"deep", "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nests deeper than 256 levels"},
     };
     for (const Case& c : cases) {
         testsupport::TempDir dir;

@@ -241,6 +241,12 @@ TEST_F(WebKitGtkViewWebTest, EvaluatesScriptsToJsonOrError) {
     const ScriptResult thrown = evaluate("throw new TypeError('bad input')");
     ASSERT_FALSE(thrown.ok());
     EXPECT_NE(thrown.error->message.find("bad input"), std::string::npos);
+    // The page picks the value: one nested past the bound is refused, not parsed.
+    const ScriptResult deep = evaluate("let v = 0; for (let i = 0; i < 5000; ++i) { v = [v]; } v");
+    ASSERT_FALSE(deep.ok());
+    EXPECT_TRUE(deep.value.is_null());
+    EXPECT_NE(deep.error->message.find("nests deeper than 256 levels"), std::string::npos)
+        << deep.error->message;
     EXPECT_EQ(view_->title(), "Start");
     EXPECT_NE(std::find(titles_.begin(), titles_.end(), "Start"), titles_.end());
 }
