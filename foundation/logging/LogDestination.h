@@ -102,6 +102,10 @@ class LogDestination {
     // Queue only: the last time stamp made, reused by lines of the same millisecond.
     mutable std::chrono::system_clock::time_point stampTime_{};
     mutable std::string stamp_;
+    // Queue only: the parts of the line being built, kept so that their capacity serves the
+    // next line.
+    mutable std::string function_;
+    mutable std::string message_;
     // Last, so that the worker is joined before the members above go away.
     std::unique_ptr<platform::SerialQueue> queue_;
 };

@@ -117,10 +117,14 @@ std::string SDKLogger::currentThreadName() {
 }
 
 std::string SDKLogger::shortFunctionName(std::string_view function) {
-    const auto paren = function.find('(');
-    std::string name(paren == std::string_view::npos ? function : function.substr(0, paren));
-    name += "()";
+    std::string name;
+    appendShortFunctionName(function, name);
     return name;
+}
+
+void SDKLogger::appendShortFunctionName(std::string_view function, std::string& out) {
+    out += function.substr(0, function.find('('));
+    out += "()";
 }
 
 }  // namespace sdk

@@ -74,6 +74,8 @@ class SDKLogger {
     static std::string currentThreadName();
     // "name(args)" gives "name()"; a text without "(" gets "()" appended.
     static std::string shortFunctionName(std::string_view function);
+    // The same appended to `out`.
+    static void appendShortFunctionName(std::string_view function, std::string& out);
 
   private:
     using DestinationList = std::vector<std::shared_ptr<LogDestination>>;
