@@ -35,8 +35,8 @@ std::shared_ptr<const SDKLogger::DestinationList> SDKLogger::snapshotTaking(LogL
 void SDKLogger::logMessage(LogLevel level, const char* file, const char* function, unsigned line,
                            const nlohmann::json& context, std::string message) {
     if (const auto destinations = shared().snapshotTaking(level)) {
-        dispatch(*destinations, std::make_shared<LogRecord>(level, std::move(message)), file,
-                 function, line, context);
+        dispatch(*destinations, makeRecord(level, std::move(message)), file, function, line,
+                 context);
     }
 }
 
