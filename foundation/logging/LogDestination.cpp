@@ -76,7 +76,8 @@ const std::string& LogDestination::timeStamp(const LogRecord& record) const {
     const auto millisecond = std::chrono::floor<std::chrono::milliseconds>(record.time);
     if (stamp_.empty() || millisecond != stampTime_) {
         stampTime_ = millisecond;
-        stamp_ = lineDates_.format(millisecond);
+        stamp_.clear();
+        lineDates_.appendFormatted(stamp_, millisecond, stampSecond_);
     }
     return stamp_;
 }
