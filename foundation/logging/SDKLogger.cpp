@@ -6,6 +6,8 @@
 #include <chrono>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/runtime/MainLoop.h"
 
 namespace sdk {
@@ -47,7 +49,9 @@ void SDKLogger::dispatch(const DestinationList& destinations, std::shared_ptr<Lo
     record->file = file ? file : "";
     record->function = function ? function : "";
     record->line = line;
-    record->context = context;
+    if (!context.is_null()) {  // a record's context starts out null
+        record->context = context;
+    }
     record->time = std::chrono::system_clock::now();
     const std::shared_ptr<const LogRecord> shared = std::move(record);
     for (const auto& destination : destinations) {
