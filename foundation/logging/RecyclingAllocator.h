@@ -1,5 +1,7 @@
 #pragma once
 
+#include <pthread.h>
+
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -77,7 +79,13 @@ class RecycledBlocks {
     };
 
     struct Shelf {
-        Shelf() { full.reserve(kShelvedMagazines); }  // no allocation under the lock
+        Shelf() {
+            full.reserve(kShelvedMagazines);  // no allocation under the lock
+            // A fork while another thread holds the lock would leave it held for good in the
+            // child: the forking thread holds it across the fork.
+            ::pthread_atfork([] { shelf().mutex.lock(); }, [] { shelf().mutex.unlock(); },
+                             [] { shelf().mutex.unlock(); });
+        }
         std::mutex mutex;
         std::vector<Magazine> full;
     };
