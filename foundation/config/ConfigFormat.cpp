@@ -411,6 +411,12 @@ std::string ConfigFormat::format(std::string_view pattern,
                                  std::span<const FormatArgument> arguments) {
     std::string out;
     out.reserve(pattern.size() + 16 * arguments.size());
+    appendFormatted(out, pattern, arguments);
+    return out;
+}
+
+void ConfigFormat::appendFormatted(std::string& out, std::string_view pattern,
+                                   std::span<const FormatArgument> arguments) {
     std::size_t next = 0;
     walk(
         pattern, [&](std::string_view text) { out += text; },
@@ -419,7 +425,6 @@ std::string ConfigFormat::format(std::string_view pattern,
                          arguments);
         },
         [](std::size_t) {});
-    return out;
 }
 
 // A run of literal text or a placeholder, as offsets into the kept pattern (its source when it

@@ -26,6 +26,9 @@ class ConfigFormat {
         return format(pattern,
                       std::span<const FormatArgument>(arguments.begin(), arguments.size()));
     }
+    // The same appended to `out`.
+    static void appendFormatted(std::string& out, std::string_view pattern,
+                                std::span<const FormatArgument> arguments);
 
     // A pattern read once, for one that is filled again and again (a log line's format).
     // Filling it gives exactly what format() gives for the same pattern and arguments.

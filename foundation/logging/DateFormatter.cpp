@@ -1,5 +1,6 @@
 #include "foundation/logging/DateFormatter.h"
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 
@@ -117,6 +118,14 @@ DateFormatter::DateFormatter(std::string_view pattern, Zone zone) : zone_(zone) 
 }
 
 std::string DateFormatter::format(TimePoint date) const {
+    std::string out;
+    out.reserve(32);
+    RecentSecond recent;
+    appendFormatted(out, date, recent);
+    return out;
+}
+
+void DateFormatter::appendFormatted(std::string& out, TimePoint date, RecentSecond& recent) const {
     using namespace std::chrono;
     const auto millisSinceEpoch = duration_cast<milliseconds>(date.time_since_epoch()).count();
     long long seconds = millisSinceEpoch / 1000;
@@ -125,15 +134,17 @@ std::string DateFormatter::format(TimePoint date) const {
         millis += 1000;
         --seconds;
     }
-    const std::time_t time = static_cast<std::time_t>(seconds);
-    std::tm parts{};
-    if (zone_ == Zone::utc) {
-        gmtime_r(&time, &parts);
-    } else {
-        localtime_r(&time, &parts);
+    if (!recent.known || recent.second != seconds) {
+        const std::time_t time = static_cast<std::time_t>(seconds);
+        if (zone_ == Zone::utc) {
+            gmtime_r(&time, &recent.parts);
+        } else {
+            localtime_r(&time, &recent.parts);
+        }
+        recent.second = seconds;
+        recent.known = true;
     }
-    std::string out;
-    out.reserve(32);
+    const std::tm& parts = recent.parts;
     for (const Field& field : fields_) {
         switch (field.letter) {
             case 0:
@@ -167,15 +178,18 @@ std::string DateFormatter::format(TimePoint date) const {
                 break;
             case 'S': {
                 // The leading digits of the milliseconds; digits past the third are zero.
-                std::string digits;
-                appendNumber(digits, millis, 3);
-                digits.resize(static_cast<std::size_t>(field.width), '0');
-                out += digits;
+                const char digits[3] = {static_cast<char>('0' + millis / 100),
+                                        static_cast<char>('0' + millis / 10 % 10),
+                                        static_cast<char>('0' + millis % 10)};
+                const auto width = static_cast<std::size_t>(field.width);
+                out.append(digits, std::min<std::size_t>(width, 3));
+                if (width > 3) {
+                    out.append(width - 3, '0');
+                }
                 break;
             }
         }
     }
-    return out;
 }
 
 std::optional<DateFormatter::TimePoint> DateFormatter::parse(std::string_view text) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +21,17 @@ class DateFormatter {
 
     explicit DateFormatter(std::string_view pattern, Zone zone = Zone::local);
 
+    // The calendar fields of the last second formatted, kept by a caller that formats many dates
+    // in a row, so that dates within one second are not broken down again.
+    struct RecentSecond {
+        long long second = 0;
+        bool known = false;
+        std::tm parts{};
+    };
+
     std::string format(TimePoint date) const;
+    // The same appended to `out`, breaking the date down only when its second is not `recent`'s.
+    void appendFormatted(std::string& out, TimePoint date, RecentSecond& recent) const;
     // The whole text must match the pattern; the fields it lacks are the start of their range
     // (day 1, midnight). Nothing when the text does not match or names no real date.
     std::optional<TimePoint> parse(std::string_view text) const;

@@ -1,5 +1,6 @@
 #include "foundation/logging/LogDestination.h"
 
+#include <charconv>
 #include <utility>
 
 #include "foundation/config/ConfigFormat.h"
@@ -49,7 +50,9 @@ void LogDestination::sendPending() {
             }
             batch.swap(pending_);
         }
-        for (const auto& record : batch) {
+        for (auto& taken : batch) {
+            // Let go of each record while it is still in the cache, not after the whole batch.
+            const std::shared_ptr<const LogRecord> record = std::move(taken);
             deliver(*record);
         }
     }
@@ -73,7 +76,8 @@ const std::string& LogDestination::timeStamp(const LogRecord& record) const {
     const auto millisecond = std::chrono::floor<std::chrono::milliseconds>(record.time);
     if (stamp_.empty() || millisecond != stampTime_) {
         stampTime_ = millisecond;
-        stamp_ = lineDates_.format(millisecond);
+        stamp_.clear();
+        lineDates_.appendFormatted(stamp_, millisecond, stampSecond_);
     }
     return stamp_;
 }
@@ -85,11 +89,19 @@ std::string LogDestination::line(const LogRecord& record) const {
 }
 
 void LogDestination::appendLine(const LogRecord& record, std::string& out) const {
+    function_.clear();
+    SDKLogger::appendShortFunctionName(record.function, function_);
+    message_.clear();
+    record.appendMessage(message_);
+    char lineNumber[16];
+    const auto lineNumberEnd =
+        std::to_chars(lineNumber, lineNumber + sizeof lineNumber, record.line).ptr;
     // The texts outlive the call, so the arguments only refer to them.
     const FormatArgument arguments[] = {
         FormatArgument::borrowing(markerForLevel(record.level)),
-        FormatArgument::borrowing(timeStamp(record)), SDKLogger::shortFunctionName(record.function),
-        std::to_string(record.line), FormatArgument::borrowing(record.message())};
+        FormatArgument::borrowing(timeStamp(record)), FormatArgument::borrowing(function_),
+        FormatArgument::borrowing(std::string_view(lineNumber, lineNumberEnd)),
+        FormatArgument::borrowing(message_)};
     lineFormat_.appendFormatted(out, arguments);
 }
 

@@ -99,9 +99,15 @@ class LogDestination {
     std::mutex pendingMutex_;
     std::vector<std::shared_ptr<const LogRecord>> pending_;
     bool takeScheduled_ = false;
-    // Queue only: the last time stamp made, reused by lines of the same millisecond.
+    // Queue only: the last time stamp made, reused by lines of the same millisecond, and the
+    // calendar fields of its second, reused by lines of the same second.
     mutable std::chrono::system_clock::time_point stampTime_{};
     mutable std::string stamp_;
+    mutable DateFormatter::RecentSecond stampSecond_;
+    // Queue only: the parts of the line being built, kept so that their capacity serves the
+    // next line.
+    mutable std::string function_;
+    mutable std::string message_;
     // Last, so that the worker is joined before the members above go away.
     std::unique_ptr<platform::SerialQueue> queue_;
 };

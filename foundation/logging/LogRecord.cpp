@@ -8,7 +8,7 @@ LogRecord::LogRecord(LogLevel level, std::string message)
     : level(level), message_(std::move(message)) {}
 
 LogRecord::LogRecord(LogLevel level, std::string_view format, std::size_t argumentCount)
-    : level(level), built_(false) {
+    : level(level), hasFormat_(true), built_(false) {
     format_.assign(format);
     arguments_.reserve(argumentCount);
 }
@@ -20,6 +20,14 @@ const std::string& LogRecord::message() const {
         built_ = true;
     }
     return message_;
+}
+
+void LogRecord::appendMessage(std::string& out) const {
+    if (hasFormat_) {
+        ConfigFormat::appendFormatted(out, format_, arguments_);
+    } else {
+        out += message_;
+    }
 }
 
 }  // namespace sdk

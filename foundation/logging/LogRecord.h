@@ -35,6 +35,9 @@ class LogRecord {
     LogRecord& operator=(const LogRecord&) = delete;
 
     const std::string& message() const;
+    // The message appended to `out`, built there without being kept: for a destination that
+    // copies it into a buffer of its own, with no lock and no string of its own per record.
+    void appendMessage(std::string& out) const;
 
     LogLevel level = 0;
     std::string thread;         // empty on the main thread
@@ -58,6 +61,7 @@ class LogRecord {
     // A plain lock rather than a once-flag: the once-flag wakes waiters through the kernel on
     // every record, which costs more than building the message.
     mutable std::mutex building_;
+    bool hasFormat_ = false;  // fixed at construction, so appendMessage needs no lock
     mutable bool built_ = true;
     mutable std::string message_;
 };

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/runtime/MainLoop.h"
 
 namespace sdk {
@@ -35,8 +37,8 @@ std::shared_ptr<const SDKLogger::DestinationList> SDKLogger::snapshotTaking(LogL
 void SDKLogger::logMessage(LogLevel level, const char* file, const char* function, unsigned line,
                            const nlohmann::json& context, std::string message) {
     if (const auto destinations = shared().snapshotTaking(level)) {
-        dispatch(*destinations, std::make_shared<LogRecord>(level, std::move(message)), file,
-                 function, line, context);
+        dispatch(*destinations, makeRecord(level, std::move(message)), file, function, line,
+                 context);
     }
 }
 
@@ -47,7 +49,9 @@ void SDKLogger::dispatch(const DestinationList& destinations, std::shared_ptr<Lo
     record->file = file ? file : "";
     record->function = function ? function : "";
     record->line = line;
-    record->context = context;
+    if (!context.is_null()) {  // a record's context starts out null
+        record->context = context;
+    }
     record->time = std::chrono::system_clock::now();
     const std::shared_ptr<const LogRecord> shared = std::move(record);
     for (const auto& destination : destinations) {
@@ -117,10 +121,14 @@ std::string SDKLogger::currentThreadName() {
 }
 
 std::string SDKLogger::shortFunctionName(std::string_view function) {
-    const auto paren = function.find('(');
-    std::string name(paren == std::string_view::npos ? function : function.substr(0, paren));
-    name += "()";
+    std::string name;
+    appendShortFunctionName(function, name);
     return name;
+}
+
+void SDKLogger::appendShortFunctionName(std::string_view function, std::string& out) {
+    out += function.substr(0, function.find('('));
+    out += "()";
 }
 
 }  // namespace sdk

@@ -14,6 +14,7 @@
 #include "foundation/logging/LogDestination.h"
 #include "foundation/logging/LogLevel.h"
 #include "foundation/logging/LogRecord.h"
+#include "foundation/logging/RecyclingAllocator.h"
 
 namespace sdk {
 
@@ -53,7 +54,7 @@ class SDKLogger {
         if (!destinations) {
             return;
         }
-        auto record = std::make_shared<LogRecord>(level, *format.text, sizeof...(Arguments));
+        auto record = makeRecord(level, *format.text, sizeof...(Arguments));
         (record->addArgument(std::forward<Arguments>(arguments)), ...);
         dispatch(*destinations, std::move(record), file, function, line, context);
     }
@@ -74,11 +75,20 @@ class SDKLogger {
     static std::string currentThreadName();
     // "name(args)" gives "name()"; a text without "(" gets "()" appended.
     static std::string shortFunctionName(std::string_view function);
+    // The same appended to `out`.
+    static void appendShortFunctionName(std::string_view function, std::string& out);
 
   private:
     using DestinationList = std::vector<std::shared_ptr<LogDestination>>;
 
     SDKLogger();
+    // Records are made on the logging thread and freed on the destinations' queues: their
+    // memory is recycled between the two rather than going through the heap each time.
+    template <class... Arguments>
+    static std::shared_ptr<LogRecord> makeRecord(Arguments&&... arguments) {
+        return std::allocate_shared<LogRecord>(RecyclingAllocator<LogRecord>(),
+                                               std::forward<Arguments>(arguments)...);
+    }
     std::shared_ptr<const DestinationList> snapshot() const;
     // The current set when one of its destinations takes the level, else nothing.
     std::shared_ptr<const DestinationList> snapshotTaking(LogLevel level) const;

@@ -26,6 +26,31 @@ TEST(DateFormatterTest, FormatsPatterns) {
     }
 }
 
+TEST(DateFormatterTest, DatesFormattedInARowMatchEachFormattedAlone) {
+    // Within a second, into the next, back to an earlier one, across midnight and a month.
+    const DateFormatter::TimePoint midnight = sys_days{year{2026} / March / 31} + 24h;
+    const std::vector<DateFormatter::TimePoint> dates = {
+        kMoment,        kMoment + 1ms,        kMoment + 910ms,  kMoment + 911ms,
+        kMoment + 1s,   kMoment - 5s,         midnight - 1ms,   midnight,
+        midnight + 1ms, midnight - 2ms + 24h, kMoment - 1000ms, kMoment,
+    };
+    for (const auto zone : {DateFormatter::Zone::utc, DateFormatter::Zone::local}) {
+        for (const char* pattern : {"yyyy-MM-dd HH:mm:ss.SSS", "d MMMM yy H:m:s S", "SSSSS"}) {
+            const DateFormatter formatter(pattern, zone);
+            DateFormatter::RecentSecond recent;
+            std::string out;
+            std::string expected;
+            for (const auto date : dates) {
+                formatter.appendFormatted(out, date, recent);
+                out += '|';
+                expected += formatter.format(date) + '|';
+            }
+            EXPECT_EQ(out, expected) << pattern;
+        }
+    }
+    EXPECT_EQ(DateFormatter("ss.SSSSS", DateFormatter::Zone::utc).format(kMoment), "07.08900");
+}
+
 TEST(DateFormatterTest, ParsesWhatItFormatsAndRefusesTheRest) {
     const DateFormatter full("yyyy-MM-dd HH:mm:ss.SSS", DateFormatter::Zone::utc);
     EXPECT_EQ(full.parse("2026-03-04 05:06:07.089"), kMoment);
