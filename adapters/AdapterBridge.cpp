@@ -70,9 +70,8 @@ std::shared_ptr<const AdapterBridge::Resolved> AdapterBridge::resolve(std::strin
 }
 
 nlohmann::json AdapterBridge::invoke(const Resolved& found, std::string_view operation,
-                                     std::vector<nlohmann::json> arguments) {
-    return DynamicInvocation::performMethod(found.target, operation, found.method,
-                                            std::move(arguments));
+                                     std::span<const nlohmann::json> arguments) {
+    return DynamicInvocation::performMethod(found.target, operation, found.method, arguments);
 }
 
 std::optional<std::string> AdapterBridge::lookUpAdapterClass() {

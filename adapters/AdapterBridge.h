@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -52,10 +54,10 @@ class AdapterBridge {
         if (!found) {
             return std::nullopt;
         }
-        std::vector<nlohmann::json> boxed;
-        boxed.reserve(sizeof...(Arguments));
-        (boxed.emplace_back(std::forward<Arguments>(arguments)), ...);
-        return invoke(*found, operation, std::move(boxed));
+        // On the stack: the operation only reads them.
+        const std::array<nlohmann::json, sizeof...(Arguments)> boxed{
+            nlohmann::json(std::forward<Arguments>(arguments))...};
+        return invoke(*found, operation, boxed);
     }
 
   private:
@@ -74,7 +76,7 @@ class AdapterBridge {
     // Nothing when the adapter is absent.
     std::shared_ptr<const Resolved> resolve(std::string_view operation);
     static nlohmann::json invoke(const Resolved& found, std::string_view operation,
-                                 std::vector<nlohmann::json> arguments);
+                                 std::span<const nlohmann::json> arguments);
     void logFirstLookup(const std::optional<std::string>& className);
 
     Description description_;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +25,20 @@ inline std::vector<std::string> textList(const nlohmann::json& list) {
         }
     }
     return values;
+}
+
+// The text of a value, or nothing for anything else: what a value made later keeps of it.
+inline std::optional<std::string> optionalText(const nlohmann::json& value) {
+    return value.is_string() ? std::optional(value.get<std::string>()) : std::nullopt;
+}
+
+// {key: text}, or an empty object without a text.
+inline nlohmann::json objectWithText(const char* key, std::optional<std::string> text) {
+    nlohmann::json object = nlohmann::json::object();
+    if (text) {
+        object.emplace(key, std::move(*text));
+    }
+    return object;
 }
 
 // Puts the value under the key when it is a text; a missing id leaves only its key out.

@@ -14,8 +14,11 @@ using Client = platform::partners::AnalyticsClient;
 
 constexpr const char* kUserIdKey = "uid";
 
-json withUser(const json& userId) {
-    return withUserId(kUserIdKey, userId, nullptr);
+// Logs the event with the user's id, its parameters made on the client's worker.
+void logWithUser(Client& client, std::string name, const json& userId) {
+    client.logEventDeferred(std::move(name), [userId = optionalText(userId)]() mutable {
+        return objectWithText(kUserIdKey, std::move(userId));
+    });
 }
 
 }  // namespace
@@ -39,12 +42,12 @@ void AnalyticsAdapter::registerAs(const std::string& className, std::shared_ptr<
          {"logEventNamed:",
           [client](const json& name) { client->logEvent(text(name), json::object()); }},
          {"logLoginWithUserId:",
-          [client](const json& userId) { client->logEvent("login", withUser(userId)); }},
+          [client](const json& userId) { logWithUser(*client, "login", userId); }},
          {"logRegisterWithUserId:",
-          [client](const json& userId) { client->logEvent("sign_up", withUser(userId)); }},
+          [client](const json& userId) { logWithUser(*client, "sign_up", userId); }},
          {"logEvent:userId:",
           [client](const json& name, const json& userId) {
-              client->logEvent(text(name), withUser(userId));
+              logWithUser(*client, text(name), userId);
           }},
          {"logPurchaseEvent:order:currency:price:",
           [client](const json& name, const json& order, const json& currency, const json& amount) {

@@ -15,10 +15,11 @@ using Client = platform::partners::AttributionClient;
 constexpr const char* kUserIdKey = "af_customer_user_id";
 constexpr const char* kCustomUserIdKey = "uid";
 
-json withCustomer(const json& userId) {
-    json values = json::object();
-    putText(values, kUserIdKey, userId);
-    return values;
+// Logs the event with the customer's id, its values made on the client's worker.
+void logWithCustomer(Client& client, std::string name, const json& userId) {
+    client.logEventDeferred(std::move(name), [userId = optionalText(userId)]() mutable {
+        return objectWithText(kUserIdKey, std::move(userId));
+    });
 }
 
 }  // namespace
@@ -47,14 +48,14 @@ void AttributionAdapter::registerAs(const std::string& className, std::shared_pt
           }},
          {"appsFlyerUID", [client] { return client->deviceId(); }},
          {"logLoginWithUserId:",
-          [client](const json& userId) { client->logEvent("af_login", withCustomer(userId)); }},
+          [client](const json& userId) { logWithCustomer(*client, "af_login", userId); }},
          {"logRegisterWithUserId:",
           [client](const json& userId) {
-              client->logEvent("af_complete_registration", withCustomer(userId));
+              logWithCustomer(*client, "af_complete_registration", userId);
           }},
          {"logEvent:userId:",
           [client](const json& name, const json& userId) {
-              client->logEvent(text(name), withCustomer(userId));
+              logWithCustomer(*client, text(name), userId);
           }},
          {"logPurchaseEvent:order:currency:price:",
           [client](const json& name, const json& order, const json& currency, const json& amount) {

@@ -112,9 +112,9 @@ void SocialAdapter::registerAs(const std::string& className,
           [client] { client->logEvent("fb_mobile_complete_registration", json::object()); }},
          {"logEvent:userId:",
           [client](const json& name, const json& userId) {
-              json parameters = json::object();
-              putText(parameters, "fb_content_id", userId);
-              client->logEvent(text(name), std::move(parameters));
+              client->logEventDeferred(text(name), [userId = optionalText(userId)]() mutable {
+                  return objectWithText("fb_content_id", std::move(userId));
+              });
           }},
          {"logPurchaseWithOrder:currency:price:",
           [client](const json& order, const json& currency, const json& amount) {

@@ -38,13 +38,20 @@ TrackingHub::Hooks hooks() {
     return installed().hooks;
 }
 
+SessionStore* sessions() {
+    std::lock_guard lock(installed().mutex);
+    return installed().sessions;
+}
+
 std::optional<UserAccount> storedUser() {
-    SessionStore* sessions = nullptr;
-    {
-        std::lock_guard lock(installed().mutex);
-        sessions = installed().sessions;
-    }
-    return sessions ? sessions->currentUser() : std::nullopt;
+    SessionStore* store = sessions();
+    return store ? store->currentUser() : std::nullopt;
+}
+
+// The stored user's id and new-user flag, which is all that most reports need.
+std::optional<SessionStore::UserIdentity> storedIdentity() {
+    SessionStore* store = sessions();
+    return store ? store->currentUserIdentity() : std::nullopt;
 }
 
 const FeatureSwitches& switches() {
@@ -65,11 +72,12 @@ struct ReportedUser {
 };
 
 std::optional<ReportedUser> reportedUser() {
-    const auto user = storedUser();
+    auto user = storedIdentity();
     if (!user) {
         return std::nullopt;
     }
-    return ReportedUser{entryText(user->userId), user->isNewUser, switches(), serverStrings()};
+    return ReportedUser{std::move(user->userId).value_or(""), user->isNewUser, switches(),
+                        serverStrings()};
 }
 
 bool present(const std::optional<std::string>& text) {
@@ -265,8 +273,8 @@ std::optional<std::string> customEventUser(bool enabled, const std::string& name
     if (!enabled || isEmptyText(name)) {
         return std::nullopt;
     }
-    const auto user = storedUser();
-    return user ? std::optional(entryText(user->userId)) : std::nullopt;
+    auto user = storedIdentity();
+    return user ? std::optional(std::move(user->userId).value_or("")) : std::nullopt;
 }
 
 }  // namespace

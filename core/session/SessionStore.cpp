@@ -104,6 +104,18 @@ std::optional<UserAccount> SessionStore::storedCurrentUser() const {
 }
 
 std::optional<UserAccount> SessionStore::currentUser() {
+    return knownCurrentUser();
+}
+
+std::optional<SessionStore::UserIdentity> SessionStore::currentUserIdentity() {
+    const auto& user = knownCurrentUser();
+    if (!user) {
+        return std::nullopt;
+    }
+    return UserIdentity{user->userId, user->isNewUser};
+}
+
+const std::optional<UserAccount>& SessionStore::knownCurrentUser() {
     if (!currentKnown_) {
         current_ = storedCurrentUser();
         currentKnown_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,8 +34,16 @@ class SessionStore {
     SessionStore(const SessionStore&) = delete;
     SessionStore& operator=(const SessionStore&) = delete;
 
+    // Who the current user is, without the rest of the account: what a tracked event reports.
+    struct UserIdentity {
+        std::optional<std::string> userId;
+        bool isNewUser = false;
+    };
+
     // The in-memory user, else the stored one (then kept in memory), else nothing.
     std::optional<UserAccount> currentUser();
+    // The same user's identity; copies none of the account's other fields.
+    std::optional<UserIdentity> currentUserIdentity();
     void saveCurrentUser(const UserAccount& user);
     void clearCurrentUser();
     // The current user's id, name and token under the configured keys (entries without a value
@@ -53,6 +62,8 @@ class SessionStore {
     std::optional<UserAccount> savedAccountWithLoginType(long loginType) const;
 
   private:
+    // currentUser() without the copy.
+    const std::optional<UserAccount>& knownCurrentUser();
     std::optional<UserAccount> storedCurrentUser() const;
     nlohmann::json savedList() const;
     bool writeSavedList(const nlohmann::json& list);

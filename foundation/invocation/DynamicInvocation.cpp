@@ -20,13 +20,13 @@ nlohmann::json DynamicInvocation::performWithArguments(std::string_view classNam
                                                        std::vector<nlohmann::json> arguments) {
     return performMethod(className, methodName,
                          platform::ClassRegistry::shared().method(className, methodName),
-                         std::move(arguments));
+                         arguments);
 }
 
 nlohmann::json DynamicInvocation::performMethod(std::string_view className,
                                                 std::string_view methodName,
                                                 const std::optional<platform::ClassMethod>& method,
-                                                std::vector<nlohmann::json> arguments) {
+                                                std::span<const nlohmann::json> arguments) {
     const CoreStringTable& texts = SDKConfig::shared().strings();
     SDK_LOG(traceLevel, texts.performSelectorLogText1, className, methodName);
     if (!method) {

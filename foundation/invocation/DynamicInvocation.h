@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -23,10 +24,10 @@ class DynamicInvocation {
                                                std::string_view methodName,
                                                std::vector<nlohmann::json> arguments);
     // The same with the method looked up already by the caller (nothing: the class or the method
-    // is missing), traced and checked alike.
+    // is missing), traced and checked alike. The arguments stay the caller's.
     static nlohmann::json performMethod(std::string_view className, std::string_view methodName,
                                         const std::optional<platform::ClassMethod>& method,
-                                        std::vector<nlohmann::json> arguments);
+                                        std::span<const nlohmann::json> arguments);
 
     // Zero to six arguments; an absent argument (std::nullopt, an empty optional, nullptr)
     // is passed as null.

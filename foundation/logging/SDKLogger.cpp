@@ -25,10 +25,12 @@ std::shared_ptr<const SDKLogger::DestinationList> SDKLogger::snapshot() const {
 }
 
 std::shared_ptr<const SDKLogger::DestinationList> SDKLogger::snapshotTaking(LogLevel level) const {
-    auto destinations = snapshot();
-    for (const auto& destination : *destinations) {
+    // Checked under the lock, so a level nobody takes (the usual trace line) costs one lock and
+    // no copy of the set.
+    std::lock_guard lock(mutex_);
+    for (const auto& destination : *destinations_) {
         if (destination->shouldLog(level)) {
-            return destinations;
+            return destinations_;
         }
     }
     return nullptr;

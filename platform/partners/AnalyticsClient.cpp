@@ -21,11 +21,9 @@ void AnalyticsClient::setLogLevel(LogLevel level) {
 }
 
 void AnalyticsClient::logEvent(std::string name, nlohmann::json parameters) {
-    service_.callDeferred("event",
-                          [name = std::move(name), parameters = std::move(parameters)]() mutable {
-                              return PartnerService::arguments("name", std::move(name),
-                                                               "parameters", std::move(parameters));
-                          });
+    logEventDeferred(std::move(name), [parameters = std::move(parameters)]() mutable {
+        return std::move(parameters);
+    });
 }
 
 void AnalyticsClient::measureConversion(const std::string& phoneNumber) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,16 @@ class AnalyticsClient {
     void setLogLevel(LogLevel level);
     LogLevel logLevel() const { return logLevel_; }
     void logEvent(std::string name, nlohmann::json parameters);
+    // The same with the parameters made later, on a worker, by `makeParameters` (run once), so the
+    // caller's thread builds no JSON for them.
+    template <class MakeParameters>
+    void logEventDeferred(std::string name, MakeParameters makeParameters) {
+        service_.callDeferred("event", [name = std::move(name),
+                                        makeParameters = std::move(makeParameters)]() mutable {
+            return PartnerService::arguments("name", std::move(name), "parameters",
+                                             makeParameters());
+        });
+    }
     void measureConversion(const std::string& phoneNumber);
     // Made on first use and kept in the container; empty when it can be neither read nor kept.
     std::string appInstanceId() const;

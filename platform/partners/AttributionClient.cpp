@@ -34,9 +34,8 @@ void AttributionClient::start(StartCompletion completion) {
 }
 
 void AttributionClient::logEvent(std::string name, nlohmann::json values) {
-    service_.callDeferred("event", [name = std::move(name), values = std::move(values)]() mutable {
-        return PartnerService::arguments("name", std::move(name), "values", std::move(values));
-    });
+    logEventDeferred(std::move(name),
+                     [values = std::move(values)]() mutable { return std::move(values); });
 }
 
 std::string AttributionClient::deviceId() const {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,15 @@ class AttributionClient {
     void setAppId(std::string appId);
     void start(StartCompletion completion);
     void logEvent(std::string name, nlohmann::json values);
+    // The same with the values made later, on a worker, by `makeValues` (run once), so the
+    // caller's thread builds no JSON for them.
+    template <class MakeValues>
+    void logEventDeferred(std::string name, MakeValues makeValues) {
+        service_.callDeferred(
+            "event", [name = std::move(name), makeValues = std::move(makeValues)]() mutable {
+                return PartnerService::arguments("name", std::move(name), "values", makeValues());
+            });
+    }
     // Made on first use and kept in the container; empty when it can be neither read nor kept.
     std::string deviceId() const;
 

@@ -3,9 +3,9 @@
 #include <curl/curl.h>
 
 #include <atomic>
-#include <deque>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "platform/partners/PartnerLog.h"
 #include "platform/runtime/BoundedJson.h"
@@ -56,12 +56,15 @@ struct PartnerChannel::Shared {
 
     std::atomic<bool> closing{false};
     std::atomic<std::size_t> queued{0};  // sends handed over and not yet ended
-    // Handed over and not yet taken by the worker. Only the first send after the worker took
-    // the last one wakes it, so a burst of sends costs its caller no more than a lock each.
+    // Handed over and not yet taken by the worker. Only a send made while the worker is idle
+    // wakes it, so a burst of sends costs its caller no more than a lock and an append each.
+    // The worker takes them all at once by swapping in its emptied buffer, so neither buffer
+    // allocates again once it has grown to a burst.
     std::mutex pendingMutex;
-    std::deque<Queued> pending;
+    std::vector<Queued> pending;
     bool workerScheduled = false;
-    CURL* easy = nullptr;  // used on the queue only
+    std::vector<Queued> taken;  // used on the queue only
+    CURL* easy = nullptr;       // used on the queue only
     ~Shared() { curl_easy_cleanup(easy); }
 };
 
@@ -107,26 +110,31 @@ void PartnerChannel::send(std::string call, std::shared_ptr<const PartnerArgumen
 }
 
 void PartnerChannel::sendPending() {
+    auto& taken = shared_->taken;
     for (;;) {
-        Shared::Queued next;
         {
             std::lock_guard lock(shared_->pendingMutex);
             if (shared_->pending.empty()) {
                 shared_->workerScheduled = false;
                 return;
             }
-            next = std::move(shared_->pending.front());
-            shared_->pending.pop_front();
+            taken.swap(shared_->pending);
         }
-        PartnerReply reply;
-        if (!shared_->closing) {
-            const nlohmann::json body{{"call", next.call}, {"arguments", next.arguments->value()}};
-            reply = perform(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        for (auto& next : taken) {
+            PartnerReply reply;
+            if (!shared_->closing) {
+                const nlohmann::json body{{"call", next.call},
+                                          {"arguments", next.arguments->value()}};
+                reply =
+                    perform(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+            }
+            next.arguments.reset();  // its JSON goes with the send, not with the whole batch
+            shared_->queued.fetch_sub(1);
+            if (!shared_->closing) {
+                ended(next.call, std::move(reply), std::move(next.completion));
+            }
         }
-        shared_->queued.fetch_sub(1);
-        if (!shared_->closing) {
-            ended(next.call, std::move(reply), std::move(next.completion));
-        }
+        taken.clear();  // keeps its capacity for the next swap
     }
 }
 

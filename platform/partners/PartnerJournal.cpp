@@ -4,11 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/partners/PartnerLog.h"
@@ -22,21 +23,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The coarse clock: the caller pays no full clock read per entry, and its tick (a few
+// milliseconds) is all the stamp's precision a journal needs.
 std::int64_t millisecondsNow() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-// Never destroyed, so a journal that goes late in the process still finds it; what is pending
-// at exit is written before the process ends.
-SerialQueue& writer() {
-    static SerialQueue* queue = [] {
-        auto* made = new SerialQueue("partner.journal");
-        std::atexit([] { writer().drain(); });
-        return made;
-    }();
-    return *queue;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
 }
 
 }  // namespace
@@ -47,22 +39,80 @@ struct PartnerJournal::State {
         std::string call;
         std::shared_ptr<const PartnerArguments> arguments;
     };
+    class Writer;
 
     explicit State(fs::path path) : file(std::move(path)) {}
 
-    // On the writer: everything recorded since the last time, in order.
-    void writePending();
+    // On the writer.
     void write(const Recorded& recorded);
     void append(const std::string& line);
 
     const fs::path file;
-    // Recorded and not yet written. The caller only adds to it; the first addition after the
-    // writer took the last batch asks the writer for another.
-    std::mutex pendingMutex;
-    std::vector<Recorded> pending;
     mutable std::mutex mutex;
     std::deque<nlohmann::json> entries;
     bool reportedFileFailure = false;  // writer only
+};
+
+// The one writer thread every journal shares, with what was recorded and not yet written, in
+// the order of the calls. Only a record made while the writer is idle wakes it: it writes until
+// nothing is left, so a burst of calls costs each caller a lock and an append to a buffer that
+// keeps its capacity. Never destroyed, so a journal that goes late in the process still finds
+// it; what is pending at exit is written before the process ends.
+class PartnerJournal::State::Writer {
+  public:
+    static Writer& shared() {
+        static Writer* writer = [] {
+            auto* made = new Writer();
+            std::atexit([] { shared().drain(); });
+            return made;
+        }();
+        return *writer;
+    }
+
+    void add(const std::shared_ptr<State>& state, std::string call,
+             std::shared_ptr<const PartnerArguments> arguments) {
+        bool wake = false;
+        {
+            std::lock_guard lock(mutex_);
+            pending_.push_back({state, {millisecondsNow(), std::move(call), std::move(arguments)}});
+            wake = !std::exchange(scheduled_, true);
+        }
+        if (wake) {
+            queue_.async([this] { writePending(); });
+        }
+    }
+    void drain() { queue_.drain(); }
+
+  private:
+    struct Job {
+        std::shared_ptr<State> state;
+        Recorded recorded;
+    };
+
+    Writer() : queue_("partner.journal") {}
+
+    void writePending() {
+        for (;;) {
+            {
+                std::lock_guard lock(mutex_);
+                if (pending_.empty()) {
+                    scheduled_ = false;
+                    return;
+                }
+                writing_.swap(pending_);
+            }
+            for (const auto& job : writing_) {
+                job.state->write(job.recorded);
+            }
+            writing_.clear();  // keeps its capacity for the next swap
+        }
+    }
+
+    std::mutex mutex_;
+    std::vector<Job> pending_;
+    bool scheduled_ = false;
+    std::vector<Job> writing_;  // writer only
+    SerialQueue queue_;
 };
 
 fs::path PartnerJournal::defaultFile(const std::string& partner) {
@@ -84,15 +134,7 @@ void PartnerJournal::record(std::string call, std::shared_ptr<const nlohmann::js
 }
 
 void PartnerJournal::record(std::string call, std::shared_ptr<const PartnerArguments> arguments) {
-    bool first = false;
-    {
-        std::lock_guard lock(state_->pendingMutex);
-        first = state_->pending.empty();
-        state_->pending.push_back({millisecondsNow(), std::move(call), std::move(arguments)});
-    }
-    if (first) {
-        writer().async([state = state_] { state->writePending(); });
-    }
+    State::Writer::shared().add(state_, std::move(call), std::move(arguments));
 }
 
 std::vector<nlohmann::json> PartnerJournal::entries() const {
@@ -102,22 +144,11 @@ std::vector<nlohmann::json> PartnerJournal::entries() const {
 }
 
 void PartnerJournal::flush() const {
-    writer().drain();
+    State::Writer::shared().drain();
 }
 
 const fs::path& PartnerJournal::file() const {
     return state_->file;
-}
-
-void PartnerJournal::State::writePending() {
-    std::vector<Recorded> batch;
-    {
-        std::lock_guard lock(pendingMutex);
-        batch.swap(pending);
-    }
-    for (const auto& recorded : batch) {
-        write(recorded);
-    }
 }
 
 void PartnerJournal::State::write(const Recorded& recorded) {

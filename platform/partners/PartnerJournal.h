@@ -34,7 +34,8 @@ class PartnerJournal {
     PartnerJournal(const PartnerJournal&) = delete;
     PartnerJournal& operator=(const PartnerJournal&) = delete;
 
-    // Any thread. Each entry is {"time": milliseconds since 1970, "call", "arguments"}.
+    // Any thread. Each entry is {"time": milliseconds since 1970 (to the system clock's coarse
+    // tick), "call", "arguments"}.
     void record(std::string call, nlohmann::json arguments);
     // The same for arguments the caller also hands elsewhere (they are not copied).
     void record(std::string call, std::shared_ptr<const nlohmann::json> arguments);

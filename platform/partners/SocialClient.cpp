@@ -130,11 +130,9 @@ void SocialClient::logOut() {
 }
 
 void SocialClient::logEvent(std::string name, nlohmann::json parameters) {
-    service_.callDeferred("event",
-                          [name = std::move(name), parameters = std::move(parameters)]() mutable {
-                              return PartnerService::arguments("name", std::move(name),
-                                                               "parameters", std::move(parameters));
-                          });
+    logEventDeferred(std::move(name), [parameters = std::move(parameters)]() mutable {
+        return std::move(parameters);
+    });
 }
 
 void SocialClient::logPurchase(double amount, std::string currency, nlohmann::json parameters) {

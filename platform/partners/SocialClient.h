@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -67,6 +68,16 @@ class SocialClient {
     const std::optional<Profile>& currentProfile() const { return profile_; }
 
     void logEvent(std::string name, nlohmann::json parameters);
+    // The same with the parameters made later, on a worker, by `makeParameters` (run once), so the
+    // caller's thread builds no JSON for them.
+    template <class MakeParameters>
+    void logEventDeferred(std::string name, MakeParameters makeParameters) {
+        service_.callDeferred("event", [name = std::move(name),
+                                        makeParameters = std::move(makeParameters)]() mutable {
+            return PartnerService::arguments("name", std::move(name), "parameters",
+                                             makeParameters());
+        });
+    }
     void logPurchase(double amount, std::string currency, nlohmann::json parameters);
 
     // A link goes to the partner app or its web share page through the address opener.

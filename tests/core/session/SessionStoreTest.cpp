@@ -104,8 +104,16 @@ TEST_F(SessionStoreTest, TheStoredUserSurvivesARestartWithoutTheNewUserFlagThatO
     store().saveCurrentUser(account);
     store().upsertSavedAccount(account);
     EXPECT_TRUE(store().currentUser()->isNewUser);
+    const auto identity = store().currentUserIdentity();
+    ASSERT_TRUE(identity);
+    EXPECT_EQ(identity->userId, "42");
+    EXPECT_TRUE(identity->isNewUser);
 
     restart();
+    const auto restoredIdentity = store().currentUserIdentity();
+    ASSERT_TRUE(restoredIdentity) << "the identity is read from the store like the user";
+    EXPECT_EQ(restoredIdentity->userId, "42");
+    EXPECT_FALSE(restoredIdentity->isNewUser);
     const auto restored = store().currentUser();
     ASSERT_TRUE(restored);
     EXPECT_FALSE(restored->isNewUser);
@@ -122,8 +130,10 @@ TEST_F(SessionStoreTest, TheStoredUserSurvivesARestartWithoutTheNewUserFlagThatO
 
     store().clearCurrentUser();
     EXPECT_FALSE(store().currentUser());
+    EXPECT_FALSE(store().currentUserIdentity());
     restart();
     EXPECT_FALSE(store().currentUser());
+    EXPECT_FALSE(store().currentUserIdentity());
     EXPECT_FALSE(store().loginCallbackPayload());
     EXPECT_EQ(store().savedAccounts().size(), 1u) << "clearing the user keeps the saved accounts";
 }

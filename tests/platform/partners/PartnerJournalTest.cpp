@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <thread>
+#include <vector>
+
 #include "tests/support/ScopedContainer.h"
 #include "tests/support/TextLines.h"
 
@@ -84,6 +87,43 @@ TEST_F(PartnerJournalTest, TextThatIsNotUtf8IsKeptReadableInsteadOfThrowing) {
     const auto lines = fileEntries(journal);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0]["arguments"]["name"].get<std::string>().find("bad"), std::string::npos);
+}
+
+TEST_F(PartnerJournalTest, CallsFromSeveralThreadsIntoSeveralJournalsAreAllWrittenInTheirOrder) {
+    PartnerJournal attribution(PartnerJournal::defaultFile("attribution"));
+    PartnerJournal analytics(PartnerJournal::defaultFile("analytics"));
+    constexpr int kThreads = 4;
+    constexpr int kCalls = 200;
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread) {
+        threads.emplace_back([&, thread] {
+            for (int index = 0; index < kCalls; ++index) {
+                (index % 2 ? analytics : attribution)
+                    .record("event", {{"thread", thread}, {"index", index}});
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (const PartnerJournal* journal : {&attribution, &analytics}) {
+        const auto lines = fileEntries(*journal);
+        EXPECT_EQ(lines.size(), std::size_t{kThreads * kCalls / 2}) << journal->file();
+        std::vector<int> lastIndex(kThreads, -1);
+        for (const auto& line : lines) {
+            const int thread = line["arguments"]["thread"];
+            const int index = line["arguments"]["index"];
+            EXPECT_GT(index, lastIndex[thread]) << "thread " << thread << " in " << journal->file();
+            lastIndex[thread] = index;
+        }
+        EXPECT_EQ(journal->entries(), lines);
+    }
+
+    // A call after the writer caught up and went idle is written as well.
+    attribution.record("after", {{"index", kCalls}});
+    const auto lines = fileEntries(attribution);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["call"], "after");
 }
 
 }  // namespace
