@@ -6,7 +6,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -28,6 +27,10 @@ NetlinkPathSource::~NetlinkPathSource() {
 
 void NetlinkPathSource::start(Handler handler) {
     handler_ = std::move(handler);
+    if (!receiveBuffer_) {
+        // Not zeroed: only the pages the kernel writes into become resident.
+        receiveBuffer_.reset(new char[receiveBufferSize]);
+    }
     if (!openSocket()) {
         fail();
         return;
@@ -107,11 +110,11 @@ bool NetlinkPathSource::requestDump(std::uint16_t messageType) {
 }
 
 void NetlinkPathSource::readAvailable() {
-    alignas(nlmsghdr) static thread_local std::array<char, receiveBufferSize> buffer;
+    char* const buffer = receiveBuffer_.get();
     const auto alive = alive_;
     while (*alive && fd_ >= 0) {
         sockaddr_nl sender{};
-        iovec vector{buffer.data(), buffer.size()};
+        iovec vector{buffer, receiveBufferSize};
         msghdr header{};
         header.msg_name = &sender;
         header.msg_namelen = sizeof(sender);
@@ -137,7 +140,7 @@ void NetlinkPathSource::readAvailable() {
             continue;  // only whole messages from the kernel count
         }
         auto remaining = static_cast<unsigned>(received);
-        for (auto* message = reinterpret_cast<const nlmsghdr*>(buffer.data());
+        for (auto* message = reinterpret_cast<const nlmsghdr*>(buffer);
              NLMSG_OK(message, remaining); message = NLMSG_NEXT(message, remaining)) {
             handleMessage(*message);
             if (!*alive || fd_ < 0) {

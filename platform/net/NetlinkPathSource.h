@@ -54,6 +54,9 @@ class NetlinkPathSource : public PathSource {
     bool changedDuringListing_ = false;
     bool listingInterrupted_ = false;
     RoutingSnapshot listing_;
+    // The source's own, from its first start: a thread-local one would sit in the TLS block that
+    // every thread of the process gets, zeroed, at its start.
+    std::unique_ptr<char[]> receiveBuffer_;
     std::optional<NetworkPath> lastReported_;
     // Cleared on destruction: a handler may destroy this source while it reads.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
