@@ -9,6 +9,8 @@
 //     the engine alone at the same point of its script; goal <= 10 MiB.
 // Prints one line per figure.
 //   bench_startup [RUNS]          default 9
+// With BENCH_GAME_WRAPPER set, the game runs under that shell command (a profiler, as
+// scripts/startup-order uses), given the game's command line, with longer time limits.
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -36,6 +38,7 @@ using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 
 constexpr auto kRunLimit = std::chrono::seconds(20);
+constexpr auto kWrappedRunLimit = std::chrono::seconds(300);
 constexpr int kCallbacksFd = 3;
 constexpr int kFirstFrameFd = 4;
 
@@ -88,7 +91,7 @@ class LineReader {
 // it with SIGTERM.
 RunFigures runGame(const std::string& executable, const std::filesystem::path& script,
                    const std::vector<std::pair<std::string, std::string>>& environment,
-                   const std::string& initDoneText) {
+                   const std::string& initDoneText, const std::string& wrapper = "") {
     int outputPipe[2];
     int callbackPipe[2];
     int firstFramePipe[2];
@@ -108,6 +111,11 @@ RunFigures runGame(const std::string& executable, const std::filesystem::path& s
     if (!windowed) {
         arguments.push_back("--headless");
     }
+    if (!wrapper.empty()) {
+        const std::string command = std::string("exec ").append(wrapper).append(" \"$@\"");
+        arguments.insert(arguments.begin(), {"/bin/sh", "-c", command, "sh"});
+    }
+    const auto runLimit = wrapper.empty() ? kRunLimit : kWrappedRunLimit;
     std::vector<char*> argv;
     for (auto& argument : arguments) {
         argv.push_back(argument.data());
@@ -149,7 +157,7 @@ RunFigures runGame(const std::string& executable, const std::filesystem::path& s
     bool residentWanted = false;
     while (!open.empty() && !figures.residentKiB) {
         const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(start + kRunLimit - Clock::now());
+            std::chrono::duration_cast<std::chrono::milliseconds>(start + runLimit - Clock::now());
         if (left.count() <= 0) {
             figures.problem = "no hostBundleValue callback within the time limit";
             break;
@@ -234,6 +242,8 @@ void printFigure(const std::string& name, std::vector<double> values, const char
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const char* wrapperVariable = std::getenv("BENCH_GAME_WRAPPER");
+    const std::string wrapper = wrapperVariable != nullptr ? wrapperVariable : "";
     signal(SIGPIPE, SIG_IGN);
 
     testsupport::PublisherServerProcess server;
@@ -264,13 +274,15 @@ int main(int argc, char** argv) {
 
     // The first run logs a new guest in; the others find the stored user. Each run of the game
     // has a run of the engine alone right after it, so both see the same load on the machine.
-    const RunFigures first = runGame(GAME_EXECUTABLE, loginScript, environment, initDoneText);
+    const RunFigures first =
+        runGame(GAME_EXECUTABLE, loginScript, environment, initDoneText, wrapper);
     std::string problem = first.problem;
     std::string baselineProblem = "the engine alone drew no frame (no display?)";
     const int gameRuns = first.loginCallback ? runs : 0;
     std::vector<double> init, login, gameMiB, baselineMiB, gameFrame, baselineFrame, addedFrame;
     for (int i = 0; i < gameRuns; ++i) {
-        const RunFigures run = runGame(GAME_EXECUTABLE, loginScript, environment, initDoneText);
+        const RunFigures run =
+            runGame(GAME_EXECUTABLE, loginScript, environment, initDoneText, wrapper);
         const RunFigures baseline =
             runGame(BASELINE_EXECUTABLE, idleScript, environment, initDoneText);
         if (run.initDone) {
