@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -11,6 +13,10 @@ extern "C" const char __ehdr_start;
 
 // Loads the engine framework from the bundle and hands it the application.
 int main(int argc, char** argv) {
+    // Every thread allocates from the one arena: the SDK's worker threads allocate little, and
+    // an arena of their own each kept its pages resident for a few hundred KiB in all. The
+    // per-thread caches still serve small allocations without taking the arena's lock.
+    mallopt(M_ARENA_MAX, 1);
     const std::filesystem::path enginePath =
         platform::Bundle::main().frameworksPath() / "Ostrelle.framework" / "Ostrelle";
     platform::DynamicLibrary engine(enginePath);
