@@ -1,5 +1,6 @@
 #include "platform/runtime/SerialQueue.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -16,7 +17,8 @@ struct SerialQueue::Impl {
     std::uint64_t added = 0;     // tasks ever added
     std::uint64_t finished = 0;  // tasks that have run to the end
     bool stopping = false;
-    std::thread worker;
+    std::thread worker;                       // started by the first task
+    std::atomic<std::thread::id> workerId{};  // read by isCurrent() from any thread
 
     void work() {
         std::unique_lock lock(mutex);
@@ -39,7 +41,6 @@ struct SerialQueue::Impl {
 
 SerialQueue::SerialQueue(std::string name) : impl_(std::make_unique<Impl>()) {
     impl_->name = std::move(name);
-    impl_->worker = std::thread([impl = impl_.get()] { impl->work(); });
 }
 
 SerialQueue::~SerialQueue() {
@@ -48,7 +49,9 @@ SerialQueue::~SerialQueue() {
         impl_->stopping = true;
     }
     impl_->changed.notify_all();
-    impl_->worker.join();
+    if (impl_->worker.joinable()) {  // a queue never given a task has no worker
+        impl_->worker.join();
+    }
 }
 
 void SerialQueue::async(Task task) {
@@ -56,6 +59,12 @@ void SerialQueue::async(Task task) {
         std::lock_guard lock(impl_->mutex);
         impl_->tasks.push_back(std::move(task));
         ++impl_->added;
+        // The worker starts with the first task: a queue nothing uses costs no thread.
+        if (!impl_->worker.joinable()) {
+            // The worker takes this lock before its first task, so isCurrent() knows it by then.
+            impl_->worker = std::thread([impl = impl_.get()] { impl->work(); });
+            impl_->workerId.store(impl_->worker.get_id());
+        }
     }
     impl_->changed.notify_all();
 }
@@ -85,7 +94,7 @@ void SerialQueue::drain() {
 }
 
 bool SerialQueue::isCurrent() const {
-    return std::this_thread::get_id() == impl_->worker.get_id();
+    return std::this_thread::get_id() == impl_->workerId.load();
 }
 
 const std::string& SerialQueue::name() const {

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-// One worker thread running tasks in the order they were added.
+// One worker thread, started by the first task, running tasks in the order they were added.
 // Destroying the queue finishes the tasks already added, then joins.
 class SerialQueue {
   public:

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <future>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -101,6 +103,30 @@ TEST(SerialQueueTest, DestructionFinishesQueuedWork) {
     }
     EXPECT_EQ(done, 100);
     releaser.join();
+}
+
+std::ptrdiff_t threadsOfThisProcess() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                         std::filesystem::directory_iterator());
+}
+
+TEST(SerialQueueTest, AQueueStartsItsThreadWithItsFirstTask) {
+    const auto before = threadsOfThisProcess();
+    {
+        SerialQueue unused("unused");
+        unused.drain();
+        EXPECT_FALSE(unused.isCurrent());
+        EXPECT_EQ(threadsOfThisProcess(), before);
+    }  // ends without a worker to join
+
+    SerialQueue queue("first");
+    EXPECT_EQ(threadsOfThisProcess(), before);
+    bool currentInFirstTask = false;
+    queue.async([&] { currentInFirstTask = queue.isCurrent(); });
+    queue.drain();
+    EXPECT_TRUE(currentInFirstTask);
+    EXPECT_FALSE(queue.isCurrent());
+    EXPECT_EQ(threadsOfThisProcess(), before + 1);
 }
 
 TEST(SerialQueueTest, AsyncThenMainDeliversTheResultOnTheMainLoop) {
