@@ -29,11 +29,7 @@ class AnalyticsClient {
     // caller's thread builds no JSON for them.
     template <class MakeParameters>
     void logEventDeferred(std::string name, MakeParameters makeParameters) {
-        service_.callDeferred("event", [name = std::move(name),
-                                        makeParameters = std::move(makeParameters)]() mutable {
-            return PartnerService::arguments("name", std::move(name), "parameters",
-                                             makeParameters());
-        });
+        service_.callEventDeferred(std::move(name), "parameters", std::move(makeParameters));
     }
     void measureConversion(const std::string& phoneNumber);
     // Made on first use and kept in the container; empty when it can be neither read nor kept.

@@ -29,10 +29,7 @@ class AttributionClient {
     // caller's thread builds no JSON for them.
     template <class MakeValues>
     void logEventDeferred(std::string name, MakeValues makeValues) {
-        service_.callDeferred(
-            "event", [name = std::move(name), makeValues = std::move(makeValues)]() mutable {
-                return PartnerService::arguments("name", std::move(name), "values", makeValues());
-            });
+        service_.callEventDeferred(std::move(name), "values", std::move(makeValues));
     }
     // Made on first use and kept in the container; empty when it can be neither read nor kept.
     std::string deviceId() const;

@@ -39,6 +39,15 @@ class PartnerService {
              }),
              std::move(completion));
     }
+    // An "event" call: its name, and under `valuesKey` the values `makeValues` makes later on the
+    // worker (run once), so the caller's thread builds no JSON for them.
+    template <class MakeValues>
+    void callEventDeferred(std::string name, const char* valuesKey, MakeValues makeValues) {
+        callDeferred("event", [name = std::move(name), valuesKey,
+                               makeValues = std::move(makeValues)]() mutable {
+            return arguments("name", std::move(name), valuesKey, makeValues());
+        });
+    }
     // An arguments object from key, value pairs; values given as temporaries are moved in, not
     // copied as a braced JSON list would copy them.
     template <class... KeysAndValues>

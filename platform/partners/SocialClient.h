@@ -72,11 +72,7 @@ class SocialClient {
     // caller's thread builds no JSON for them.
     template <class MakeParameters>
     void logEventDeferred(std::string name, MakeParameters makeParameters) {
-        service_.callDeferred("event", [name = std::move(name),
-                                        makeParameters = std::move(makeParameters)]() mutable {
-            return PartnerService::arguments("name", std::move(name), "parameters",
-                                             makeParameters());
-        });
+        service_.callEventDeferred(std::move(name), "parameters", std::move(makeParameters));
     }
     void logPurchase(double amount, std::string currency, nlohmann::json parameters);
 
