@@ -39,20 +39,6 @@ std::string connectionKey(const char* property) {
     return WireConfig::file()["pushConnectionInfoKeyMap"][property];
 }
 
-// The first button under the view with that title.
-platform::ui::Button* buttonTitled(platform::ui::View& view, const std::string& title) {
-    if (auto* button = dynamic_cast<platform::ui::Button*>(&view);
-        button && button->title() == title) {
-        return button;
-    }
-    for (const auto& subview : view.subviews()) {
-        if (auto* found = buttonTitled(*subview, title)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 class PushOnScreenIntegrationTest : public uitest::UiTest {
   protected:
     void SetUp() override {
@@ -134,7 +120,9 @@ TEST_F(PushOnScreenIntegrationTest, BadgeMarqueeAndAlertReachTheScreen) {
         loop.runUntil([&] { return uitest::shownLabel("Maintenance tonight") != nullptr; }));
     driver.runUntilIdle();
     EXPECT_EQ(UIManager::shared().windowCount(), 1u);
-    auto* gotIt = buttonTitled(*UIManager::shared().topWindow(), "Got it");
+    auto* gotIt = uitest::firstViewOf<platform::ui::Button>(
+        *UIManager::shared().topWindow(),
+        [](platform::ui::Button& button) { return button.title() == "Got it"; });
     ASSERT_NE(gotIt, nullptr);
     driver.tap(*gotIt);
     driver.advance(500ms);

@@ -64,6 +64,20 @@ class UiTest : public ::testing::Test {
     GameWindow game;
 };
 
+// The first view of type T under the view, itself included, depth first, that `matches`.
+template <class T>
+T* firstViewOf(platform::ui::View& view, const std::function<bool(T&)>& matches = {}) {
+    if (auto* found = dynamic_cast<T*>(&view); found && (!matches || matches(*found))) {
+        return found;
+    }
+    for (const auto& subview : view.subviews()) {
+        if (auto* found = firstViewOf<T>(*subview, matches)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 // Every label under the view, depth first.
 inline void collectLabels(platform::ui::View& view, std::vector<platform::ui::Label*>& out) {
     if (auto* label = dynamic_cast<platform::ui::Label*>(&view)) {

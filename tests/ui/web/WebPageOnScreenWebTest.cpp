@@ -25,18 +25,6 @@ namespace {
 using platform::MainLoop;
 using testsupport::ScriptedHttpListener;
 
-WebViewHost* findHost(platform::ui::View& view) {
-    if (auto* host = dynamic_cast<WebViewHost*>(&view)) {
-        return host;
-    }
-    for (const auto& subview : view.subviews()) {
-        if (auto* found = findHost(*subview)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 // The colour of the screen's picture at a point, as 0xRRGGBB.
 std::uint32_t pixelAt(cairo_surface_t* picture, platform::ui::Point point, double scale) {
     cairo_surface_flush(picture);
@@ -84,7 +72,7 @@ TEST_F(WebPageOnScreenWebTest, ThePictureShowsThePageAndATapOnItsButtonClicksIt)
         ScreenRouter::showScreenWithType(type, pages.url("/red"), delegate);
         ASSERT_TRUE(waitFor([] { return UIManager::shared().windowCount() > 0; }));
         platform::ui::Window* window = UIManager::shared().topWindow();
-        WebViewHost* host = findHost(*window);
+        WebViewHost* host = uitest::firstViewOf<WebViewHost>(*window);
         ASSERT_NE(host, nullptr);
         // The button is found, at the page's size, once the page has loaded.
         ASSERT_TRUE(waitFor([&] { return !host->elements().empty(); }));

@@ -226,26 +226,13 @@ TEST_F(WebScreensUiTest, TheFullScreenPageSitsAtTheBottomEdgeAndSlidesAwayOnATou
     EXPECT_EQ(UIManager::shared().windowCount(), windows - 1);
 }
 
-// The first web view's place in the view tree, top window first.
-WebViewHost* shownWebViewHost(platform::ui::View& view) {
-    if (auto* host = dynamic_cast<WebViewHost*>(&view)) {
-        return host;
-    }
-    for (const auto& subview : view.subviews()) {
-        if (auto* found = shownWebViewHost(*subview)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 TEST_F(WebScreensUiTest, ATapOnThePageReachesItAsAClickThereAndClosesNothing) {
     // The full-screen panel closes on a touch of its own view; one on the page is the page's.
     FakeWebView& page = open(ScreenType::fullScreenWeb, kTrustedOrigin + "/portal");
     page.setElements({{"Change password", 16, 40, 120, 24}, {"Close", 16, 80, 50, 24}});
     page.finishLoading();
     driver.runUntilIdle();
-    WebViewHost* host = shownWebViewHost(*UIManager::shared().topWindow());
+    WebViewHost* host = uitest::firstViewOf<WebViewHost>(*UIManager::shared().topWindow());
     ASSERT_NE(host, nullptr);
     ASSERT_EQ(host->elements().size(), 2u);
     EXPECT_EQ(host->elements()[0].name, "Change password");
