@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/runtime/MainLoop.h"
+#include "platform/runtime/SecureRandom.h"
 
 namespace sdk {
 
@@ -17,7 +18,11 @@ SDKLogger& SDKLogger::shared() {
     return logger;
 }
 
-SDKLogger::SDKLogger() : destinations_(std::make_shared<const DestinationList>()) {}
+SDKLogger::SDKLogger() : destinations_(std::make_shared<const DestinationList>()) {
+    // The file destination draws a key for each line it still writes while this logger is
+    // destroyed at exit; the generator's own clean-up at exit must come after that.
+    platform::prepareSecureRandom();
+}
 
 std::shared_ptr<const SDKLogger::DestinationList> SDKLogger::snapshot() const {
     std::lock_guard lock(mutex_);

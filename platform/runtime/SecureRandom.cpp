@@ -83,6 +83,13 @@ class RandomBlock {
 
 }  // namespace
 
+bool prepareSecureRandom() {
+    // OpenSSL registers its clean-up at exit when it is first set up, as the first draw would
+    // (asking for nothing in particular would return before that).
+    static const bool ready = OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr) == 1;
+    return ready;
+}
+
 bool fillSecureRandom(std::uint8_t* buffer, std::size_t count) {
     if (count == 0) {
         return true;

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -14,6 +16,7 @@
 #include "LogTestTexts.h"
 #include "foundation/logging/FileLogDestination.h"
 #include "foundation/logging/LineScrambler.h"
+#include "foundation/logging/LogSetup.h"
 #include "foundation/logging/SDKLogger.h"
 #include "tests/support/TempDir.h"
 
@@ -40,6 +43,39 @@ std::string contents(const fs::path& file) {
             destination->drain();  // keeps the queue short
         }
     }
+}
+
+// First in this program, so that the child is the first to set logging up, as the game does: the
+// file destination still draws a key for each line it writes while it is destroyed at exit.
+TEST(LogCrashTest, LinesLoggedJustBeforeExitAreAllStoredAndTheExitIsClean) {
+    testsupport::TempDir temp;
+    const fs::path folder = temp.path() / "Logs";
+    constexpr int kLines = 3000;
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sdk::LogSetup::setupLogging(logtest::shippedTexts(), folder);
+        for (int i = 0; i < kLines; ++i) {
+            SDK_LOG(sdk::LogLevels::kDebug, "line %d before exit", i);  // the file's alone
+        }
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    auto reader =
+        sdk::LogDestination::make<sdk::FileLogDestination>(folder, logtest::shippedTexts());
+    reader->setScramblesLines(true);
+    std::istringstream lines(reader->readFile(reader->currentFile()));
+    int next = 0;
+    for (std::string line; std::getline(lines, line); ++next) {
+        ASSERT_NE(line.find("line " + std::to_string(next) + " before exit"), std::string::npos)
+            << line;
+    }
+    EXPECT_EQ(next, kLines);
 }
 
 TEST(LogCrashTest, WriterKilledWhileLoggingLeavesLinesThatDecodeWholeOrAreSkipped) {
