@@ -1,9 +1,8 @@
 #include "adapters/ImageDownload.h"
 
-#include <curl/curl.h>
-
 #include <utility>
 
+#include "platform/net/CurlLibrary.h"
 #include "platform/runtime/MainLoop.h"
 #include "platform/runtime/SerialQueue.h"
 #include "platform/ui/Image.h"
@@ -45,27 +44,28 @@ platform::Error downloadError(long code, std::string message) {
 
 Fetched fetch(const std::string& url, std::size_t maxBytes) {
     Fetched fetched;
-    CURL* curl = curl_easy_init();
-    if (!curl) {
+    const platform::CurlFunctions& curl = platform::libcurl();
+    CURL* easy = curl.easyInit();
+    if (!easy) {
         fetched.error = downloadError(ImageDownload::kInvalidURL, "Invalid URL");
         return fetched;
     }
     Sink sink{{}, maxBytes};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 2000L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 10000L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    const CURLcode result = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &fetched.status);
-    curl_easy_cleanup(curl);
+    curl.easySetopt(easy, CURLOPT_URL, url.c_str());
+    curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, 2000L);
+    curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, 10000L);
+    curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, collect);
+    curl.easySetopt(easy, CURLOPT_WRITEDATA, &sink);
+    const CURLcode result = curl.easyPerform(easy);
+    curl.easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &fetched.status);
+    curl.easyCleanup(easy);
     if (sink.tooLarge) {
         fetched.error = downloadError(ImageDownload::kTooLarge, "Image too large");
     } else if (result != CURLE_OK) {
-        fetched.error = downloadError(result, curl_easy_strerror(result));
+        fetched.error = downloadError(result, curl.easyStrerror(result));
     }
     fetched.body = std::move(sink.body);
     return fetched;

@@ -10,6 +10,8 @@
 #include "core/session/SessionStore.h"
 #include "payments/PurchaseFlowController.h"
 #include "payments/chooser/PayMethodViewController.h"
+#include "platform/net/CurlLibrary.h"
+#include "platform/runtime/MainLoop.h"
 #include "platform/store/PurchaseSheet.h"
 #include "platform/store/RatingSheet.h"
 #include "platform/store/Store.h"
@@ -23,6 +25,10 @@ void SDKStartup::start() {
         return;
     }
     started = true;
+    // libcurl loads once the app has launched (SDKManager::didFinishLaunching), or at the
+    // latest when the run loop first runs.
+    platform::CurlLibrary::holdLoading();
+    platform::MainLoop::shared().post([] { platform::CurlLibrary::loadInBackground(); });
     SDKInterfaceBridge::install();
     SDKManager::bootstrap();
     // After the bootstrap, which names the configuration, and before the run loop delivers the

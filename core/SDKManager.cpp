@@ -11,6 +11,7 @@
 #include "foundation/config/SDKConfig.h"
 #include "foundation/device/AppInfo.h"
 #include "foundation/device/NetworkMonitor.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/runtime/MainLoop.h"
 
 namespace sdk {
@@ -88,6 +89,8 @@ void SDKManager::handleInitFailure(const platform::Error& error) {
 void SDKManager::didFinishLaunching(const nlohmann::json& launchOptions,
                                     const nlohmann::json& connectionOptions) {
     links_.didFinishLaunching(launchOptions, connectionOptions);
+    // The threads of the launch have started; libcurl loads while the engine opens its window.
+    platform::CurlLibrary::loadInBackground();
 }
 
 bool SDKManager::handleOpenURL(const std::string& url, const nlohmann::json& options,

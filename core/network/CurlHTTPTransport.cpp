@@ -32,10 +32,7 @@ CurlHTTPTransport& CurlHTTPTransport::shared() {
 
 CurlHTTPTransport::CurlHTTPTransport() : CurlHTTPTransport(Timing{}) {}
 
-CurlHTTPTransport::CurlHTTPTransport(Timing timing) : timing_(timing), easy_(makeCurlEasy()) {
-    // Made first so that it outlives this transport, static ones included.
-    platform::CurlMulti::shared();
-}
+CurlHTTPTransport::CurlHTTPTransport(Timing timing) : timing_(timing) {}
 
 CurlHTTPTransport::~CurlHTTPTransport() = default;
 
@@ -58,6 +55,9 @@ void CurlHTTPTransport::enqueue(Attempt attempt) {
 void CurlHTTPTransport::startNext() {
     if (queued_.empty()) {
         return;
+    }
+    if (!easy_) {
+        easy_ = makeCurlEasy();  // at the first send: libcurl may still be loading until then
     }
     current_ = std::move(queued_.front());
     queued_.pop_front();

@@ -4,13 +4,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/net/CurlMulti.h"
-
 namespace sdk {
 
 CurlEasy makeCurlEasy() {
-    platform::initialiseCurlOnce();
-    CurlEasy easy(curl_easy_init());
+    CurlEasy easy(platform::libcurl().easyInit());
     if (!easy) {
         throw std::runtime_error("libcurl could not create a handle");
     }
@@ -18,8 +15,9 @@ CurlEasy makeCurlEasy() {
 }
 
 CurlRequest::CurlRequest(CURL* easy, const HTTPRequest& request, CurlLimits limits) : easy_(easy) {
-    auto addHeader = [this](const std::string& line) {
-        curl_slist* grown = curl_slist_append(headers_.get(), line.c_str());
+    const platform::CurlFunctions& curl = platform::libcurl();
+    auto addHeader = [this, &curl](const std::string& line) {
+        curl_slist* grown = curl.slistAppend(headers_.get(), line.c_str());
         if (grown == nullptr) {
             throw std::bad_alloc();
         }
@@ -33,43 +31,44 @@ CurlRequest::CurlRequest(CURL* easy, const HTTPRequest& request, CurlLimits limi
     addHeader("Expect:");
 
     // Reset drops the previous request's options but keeps open connections.
-    curl_easy_reset(easy);
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer_);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                     static_cast<long>(limits.connectTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers_.get());
+    curl.easyReset(easy);
+    curl.easySetopt(easy, CURLOPT_URL, request.url.c_str());
+    curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easySetopt(easy, CURLOPT_ERRORBUFFER, errorBuffer_);
+    curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easySetopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                    static_cast<long>(limits.connectTimeout.count()));
+    curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
+    curl.easySetopt(easy, CURLOPT_HTTPHEADER, headers_.get());
     if (request.method != "POST") {
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        curl.easySetopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     }
     if (request.method == "POST" || !request.body.empty()) {
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(request.body.size()));
+        curl.easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                        static_cast<curl_off_t>(request.body.size()));
         // Never null: a null body with a POST makes libcurl read the body from stdin.
         static const char kNoBytes[] = "";
-        curl_easy_setopt(
+        curl.easySetopt(
             easy, CURLOPT_POSTFIELDS,
             request.body.empty() ? kNoBytes : reinterpret_cast<const char*>(request.body.data()));
     }
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlRequest::appendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body_);
+    curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, &CurlRequest::appendBody);
+    curl.easySetopt(easy, CURLOPT_WRITEDATA, &body_);
 }
 
 HTTPExchange CurlRequest::exchange(CURLcode result) {
+    const platform::CurlFunctions& curl = platform::libcurl();
     HTTPExchange exchange;
     exchange.resultCode = static_cast<int>(result);
     if (result != CURLE_OK) {
-        exchange.errorText = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(result);
+        exchange.errorText = errorBuffer_[0] ? errorBuffer_ : curl.easyStrerror(result);
     } else {
         exchange.body = std::move(body_);
     }
-    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &exchange.status);
+    curl.easyGetinfo(easy_, CURLINFO_RESPONSE_CODE, &exchange.status);
     return exchange;
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <curl/curl.h>
-
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +8,7 @@
 
 #include "core/network/HTTPExchange.h"
 #include "core/network/HTTPRequest.h"
+#include "platform/net/CurlLibrary.h"
 
 namespace sdk {
 
@@ -20,7 +19,7 @@ struct CurlLimits {
 
 // An easy handle that cleans itself up.
 struct CurlEasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const { platform::libcurl().easyCleanup(easy); }
 };
 using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
 CurlEasy makeCurlEasy();
@@ -46,7 +45,7 @@ class CurlRequest {
     static std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* target);
 
     struct HeaderListDeleter {
-        void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+        void operator()(curl_slist* list) const { platform::libcurl().slistFreeAll(list); }
     };
 
     CURL* easy_;

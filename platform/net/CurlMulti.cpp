@@ -4,24 +4,15 @@
 
 #include <algorithm>
 #include <map>
-#include <mutex>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/net/CurlLibrary.h"
 #include "platform/runtime/MainLoop.h"
 
 namespace platform {
-
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            throw std::runtime_error("libcurl could not be initialised");
-        }
-    });
-}
 
 struct CurlMulti::TransferState {
     std::weak_ptr<Impl> owner;
@@ -54,15 +45,14 @@ struct CurlMulti::Impl : std::enable_shared_from_this<Impl> {
     std::unordered_map<CURL*, TransferState*> running;
 
     Impl() {
-        initialiseCurlOnce();
-        multi = curl_multi_init();
+        multi = libcurl().multiInit();
         if (multi == nullptr) {
             throw std::runtime_error("libcurl could not create a multi handle");
         }
-        curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &Impl::onSocket);
-        curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
-        curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &Impl::onTimer);
-        curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+        libcurl().multiSetopt(multi, CURLMOPT_SOCKETFUNCTION, &Impl::onSocket);
+        libcurl().multiSetopt(multi, CURLMOPT_SOCKETDATA, this);
+        libcurl().multiSetopt(multi, CURLMOPT_TIMERFUNCTION, &Impl::onTimer);
+        libcurl().multiSetopt(multi, CURLMOPT_TIMERDATA, this);
 
         static GSourceFuncs funcs = {&Impl::prepare, &Impl::check, &Impl::dispatch,
                                      nullptr,        nullptr,      nullptr};
@@ -81,10 +71,10 @@ struct CurlMulti::Impl : std::enable_shared_from_this<Impl> {
             state->added = false;
             state->active = false;
             state->completion = nullptr;
-            curl_multi_remove_handle(multi, easy);
+            libcurl().multiRemoveHandle(multi, easy);
         }
         running.clear();
-        curl_multi_cleanup(multi);
+        libcurl().multiCleanup(multi);
         multi = nullptr;
         watches.clear();
         g_source_destroy(source);
@@ -93,7 +83,7 @@ struct CurlMulti::Impl : std::enable_shared_from_this<Impl> {
     }
 
     bool add(const std::shared_ptr<TransferState>& state) {
-        if (curl_multi_add_handle(multi, state->easy) != CURLM_OK) {
+        if (libcurl().multiAddHandle(multi, state->easy) != CURLM_OK) {
             return false;
         }
         state->added = true;
@@ -104,7 +94,7 @@ struct CurlMulti::Impl : std::enable_shared_from_this<Impl> {
     void remove(TransferState& state) {
         if (multi != nullptr) {
             running.erase(state.easy);
-            curl_multi_remove_handle(multi, state.easy);
+            libcurl().multiRemoveHandle(multi, state.easy);
         }
         state.added = false;
     }
@@ -222,14 +212,14 @@ struct CurlMulti::Impl : std::enable_shared_from_this<Impl> {
             if (condition & (G_IO_ERR | G_IO_HUP | G_IO_NVAL)) {
                 readiness |= CURL_CSELECT_ERR;
             }
-            curl_multi_socket_action(multi, socket, readiness, &stillRunning);
+            libcurl().multiSocketAction(multi, socket, readiness, &stillRunning);
             if (condition & G_IO_NVAL) {
                 forget(socket, tag);  // closed under us: polling it again would spin
             }
         }
         if (multi != nullptr && timerDue()) {
             deadline = kNoDeadline;
-            curl_multi_socket_action(multi, CURL_SOCKET_TIMEOUT, 0, &stillRunning);
+            libcurl().multiSocketAction(multi, CURL_SOCKET_TIMEOUT, 0, &stillRunning);
         }
         reportEnded();
     }
@@ -237,7 +227,7 @@ struct CurlMulti::Impl : std::enable_shared_from_this<Impl> {
     void reportEnded() {
         int queued = 0;
         while (multi != nullptr) {
-            CURLMsg* message = curl_multi_info_read(multi, &queued);
+            CURLMsg* message = libcurl().multiInfoRead(multi, &queued);
             if (message == nullptr) {
                 return;
             }
@@ -249,7 +239,7 @@ struct CurlMulti::Impl : std::enable_shared_from_this<Impl> {
             const CURLcode result = message->data.result;
             auto found = running.find(easy);
             if (found == running.end()) {
-                curl_multi_remove_handle(multi, easy);
+                libcurl().multiRemoveHandle(multi, easy);
                 continue;
             }
             TransferState& state = *found->second;

@@ -8,9 +8,6 @@
 
 namespace platform {
 
-// Sets libcurl up for the process, once, before the first handle is made. Any thread.
-void initialiseCurlOnce();
-
 // libcurl's multi interface driven by the main loop: the sockets of every transfer are watched
 // on the loop, libcurl's timer runs on the real clock (libcurl keeps its own time, so its
 // connect and total timeouts hold while tests move the test clock), and each transfer's end is

@@ -1,12 +1,11 @@
 #include "platform/partners/PartnerChannel.h"
 
-#include <curl/curl.h>
-
 #include <atomic>
 #include <mutex>
 #include <utility>
 #include <vector>
 
+#include "platform/net/CurlLibrary.h"
 #include "platform/partners/PartnerLog.h"
 #include "platform/runtime/BoundedJson.h"
 
@@ -14,11 +13,6 @@
 
 namespace platform::partners {
 namespace {
-
-void initialiseLibraryOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Answer {
     std::string body;
@@ -65,7 +59,11 @@ struct PartnerChannel::Shared {
     bool workerScheduled = false;
     std::vector<Queued> taken;  // used on the queue only
     CURL* easy = nullptr;       // used on the queue only
-    ~Shared() { curl_easy_cleanup(easy); }
+    ~Shared() {
+        if (easy != nullptr) {
+            libcurl().easyCleanup(easy);
+        }
+    }
 };
 
 PartnerChannel::PartnerChannel(std::string partner, std::string endpoint, Limits limits)
@@ -73,9 +71,7 @@ PartnerChannel::PartnerChannel(std::string partner, std::string endpoint, Limits
       endpoint_(std::move(endpoint)),
       limits_(limits),
       shared_(std::make_shared<Shared>()),
-      queue_("partner." + partner_) {
-    initialiseLibraryOnce();
-}
+      queue_("partner." + partner_) {}
 
 PartnerChannel::~PartnerChannel() {
     shared_->closing = true;
@@ -166,42 +162,43 @@ PartnerReply PartnerChannel::perform(const std::string& body) {
                              "the call is larger than " + std::to_string(kMaxRequestBytes) +
                                  " bytes and was not sent")};
     }
+    const CurlFunctions& curl = libcurl();
     if (!shared_->easy) {
-        shared_->easy = curl_easy_init();
+        shared_->easy = curl.easyInit();
         if (!shared_->easy) {
             return {nlohmann::json::object(),
                     partnerError(PartnerErrorCode::transport, "libcurl could not make a handle")};
         }
     }
     CURL* easy = shared_->easy;
-    curl_easy_reset(easy);
+    curl.easyReset(easy);
     char errorBuffer[CURL_ERROR_SIZE] = {};
     Answer answer;
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+    curl_slist* headers = curl.slistAppend(nullptr, "Content-Type: application/json");
     if (headers) {
-        curl_slist* withExpect = curl_slist_append(headers, "Expect:");
+        curl_slist* withExpect = curl.slistAppend(headers, "Expect:");
         headers = withExpect ? withExpect : headers;
     }
-    curl_easy_setopt(easy, CURLOPT_URL, endpoint_.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                     static_cast<long>(limits_.connectTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.totalTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendAnswer);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &answer);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, abortWhenClosing);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &shared_->closing);
+    curl.easySetopt(easy, CURLOPT_URL, endpoint_.c_str());
+    curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easySetopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                    static_cast<long>(limits_.connectTimeout.count()));
+    curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.totalTimeout.count()));
+    curl.easySetopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl.easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl.easySetopt(easy, CURLOPT_POSTFIELDS, body.c_str());
+    curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, appendAnswer);
+    curl.easySetopt(easy, CURLOPT_WRITEDATA, &answer);
+    curl.easySetopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl.easySetopt(easy, CURLOPT_XFERINFOFUNCTION, abortWhenClosing);
+    curl.easySetopt(easy, CURLOPT_XFERINFODATA, &shared_->closing);
 
-    const CURLcode result = curl_easy_perform(easy);
-    curl_slist_free_all(headers);
+    const CURLcode result = curl.easyPerform(easy);
+    curl.slistFreeAll(headers);
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl.easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     if (answer.tooLarge) {
         return {nlohmann::json::object(),
                 partnerError(
@@ -211,7 +208,7 @@ PartnerReply PartnerChannel::perform(const std::string& body) {
     if (result != CURLE_OK) {
         return {nlohmann::json::object(),
                 partnerError(PartnerErrorCode::transport,
-                             errorBuffer[0] ? errorBuffer : curl_easy_strerror(result))};
+                             errorBuffer[0] ? errorBuffer : curl.easyStrerror(result))};
     }
     return replyFor(status, answer.body);
 }

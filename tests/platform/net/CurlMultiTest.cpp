@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/CurlLibrary.h"
 #include "platform/runtime/MainLoop.h"
 #include "tests/support/ScriptedHttpListener.h"
 
@@ -52,7 +53,7 @@ struct Get {
 
 class CurlMultiTest : public ::testing::Test {
   protected:
-    void SetUp() override { platform::initialiseCurlOnce(); }
+    void SetUp() override { platform::libcurl(); }  // sets libcurl up for the process
     void TearDown() override {
         loop.runUntilIdle();
         loop.useRealClock();

@@ -1,0 +1,166 @@
+#include "platform/net/CurlLibrary.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <mutex>
+#include <string>
+#include <system_error>
+
+#include <openssl/crypto.h>
+
+#include "platform/runtime/DynamicLibrary.h"
+#include "platform/runtime/MainLoop.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kLibraryName = "libcurl.so.4";
+
+[[noreturn]] void cannotLoad(const std::string& why) {
+    std::fprintf(stderr, "cannot load %s: %s\n", kLibraryName, why.c_str());
+    std::_Exit(127);  // as the dynamic loader ends a process whose library is missing
+}
+
+template <typename Function>
+void resolve(DynamicLibrary& library, const char* name, Function& function) {
+    void* address = library.symbol(name);
+    if (address == nullptr) {
+        cannotLoad(library.error());
+    }
+    function = reinterpret_cast<Function>(address);
+}
+
+CurlFunctions load() {
+    // Never unloaded: handles and connections live until the process ends.
+    static auto* library = new DynamicLibrary(kLibraryName);
+    if (!library->isLoaded()) {
+        cannotLoad(library->error());
+    }
+    CurlFunctions functions{};
+    resolve(*library, "curl_easy_init", functions.easyInit);
+    resolve(*library, "curl_easy_cleanup", functions.easyCleanup);
+    resolve(*library, "curl_easy_reset", functions.easyReset);
+    resolve(*library, "curl_easy_setopt", functions.easySetopt);
+    resolve(*library, "curl_easy_perform", functions.easyPerform);
+    resolve(*library, "curl_easy_getinfo", functions.easyGetinfo);
+    resolve(*library, "curl_easy_strerror", functions.easyStrerror);
+    resolve(*library, "curl_slist_append", functions.slistAppend);
+    resolve(*library, "curl_slist_free_all", functions.slistFreeAll);
+    resolve(*library, "curl_multi_init", functions.multiInit);
+    resolve(*library, "curl_multi_cleanup", functions.multiCleanup);
+    resolve(*library, "curl_multi_setopt", functions.multiSetopt);
+    resolve(*library, "curl_multi_add_handle", functions.multiAddHandle);
+    resolve(*library, "curl_multi_remove_handle", functions.multiRemoveHandle);
+    resolve(*library, "curl_multi_socket_action", functions.multiSocketAction);
+    resolve(*library, "curl_multi_info_read", functions.multiInfoRead);
+    decltype(&::curl_global_init) globalInit = nullptr;
+    resolve(*library, "curl_global_init", globalInit);
+    if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        cannotLoad("libcurl could not be set up");
+    }
+    // The set-up may have been OpenSSL's first, which leaves state behind for this thread that
+    // nothing frees when the thread ends; the thread's later uses make it anew.
+    OPENSSL_thread_stop();
+    return functions;
+}
+
+class Loader;
+Loader& loader();
+
+class Loader {
+  public:
+    void hold() {
+        std::lock_guard lock(mutex_);
+        held_ = !started_;
+    }
+
+    void start(std::launch policy) {
+        {
+            std::lock_guard lock(mutex_);
+            if (started_) {
+                return;
+            }
+            startLocked(policy);
+        }
+        released_.notify_all();
+        if (policy == std::launch::async) {
+            // A process that ends during the load would tear OpenSSL and the heap down under it.
+            std::atexit([] { loader().waitForBackgroundLoad(); });
+        }
+    }
+
+    void waitForBackgroundLoad() {
+        std::shared_future<CurlFunctions> loading;
+        {
+            std::lock_guard lock(mutex_);
+            loading = loading_;
+        }
+        loading.wait();
+    }
+
+    const CurlFunctions& functions() {
+        if (const CurlFunctions* functions = loaded_.load(std::memory_order_acquire)) {
+            return *functions;
+        }
+        std::shared_future<CurlFunctions> loading;
+        {
+            std::unique_lock lock(mutex_);
+            if (held_ && !MainLoop::shared().isMainThread()) {
+                released_.wait(lock, [this] { return !held_; });
+            }
+            if (!started_) {
+                startLocked(std::launch::deferred);
+            }
+            loading = loading_;
+        }
+        released_.notify_all();
+        const CurlFunctions& functions = loading.get();
+        loaded_.store(&functions, std::memory_order_release);
+        return functions;
+    }
+
+  private:
+    void startLocked(std::launch policy) {
+        loading_ = std::async(policy, load).share();
+        started_ = true;
+        held_ = false;
+    }
+
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool held_ = false;
+    bool started_ = false;
+    std::shared_future<CurlFunctions> loading_;
+    // Set after the first wait, so that later calls take no lock.
+    std::atomic<const CurlFunctions*> loaded_{nullptr};
+};
+
+Loader& loader() {
+    // Never destroyed: a load still under way at exit has nothing to wait for.
+    static Loader* instance = new Loader();
+    return *instance;
+}
+
+}  // namespace
+
+void CurlLibrary::holdLoading() {
+    loader().hold();
+}
+
+void CurlLibrary::loadInBackground() {
+    try {
+        loader().start(std::launch::async);
+    } catch (const std::system_error&) {
+        // No thread to spare: the first use loads it instead.
+        loader().start(std::launch::deferred);
+    }
+}
+
+const CurlFunctions& CurlLibrary::functions() {
+    return loader().functions();
+}
+
+}  // namespace platform
