@@ -10,7 +10,9 @@ namespace platform {
 
 std::optional<std::string> randomUuidString() {
     std::array<std::uint8_t, 16> bytes{};
-    if (!fillSecureRandom(bytes.data(), bytes.size())) {
+    // Ids are drawn seldom, and the first of a run is often drawn during start-up: from the
+    // system, so that it does not set the pooled generator up on the main thread.
+    if (!fillSystemRandom(bytes.data(), bytes.size())) {
         return std::nullopt;
     }
     bytes[6] = (bytes[6] & 0x0f) | 0x40;  // version 4

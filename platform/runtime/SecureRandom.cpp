@@ -1,9 +1,11 @@
 #include "platform/runtime/SecureRandom.h"
 
 #include <pthread.h>
+#include <sys/random.h>
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -103,6 +105,18 @@ bool fillSecureRandom(std::uint8_t* buffer, std::size_t count) {
         block = std::make_unique<RandomBlock>();
     }
     return block->draw(buffer, count);
+}
+
+bool fillSystemRandom(std::uint8_t* buffer, std::size_t count) {
+    if (count > kLargestPooledDraw) {
+        return false;
+    }
+    // Up to 256 bytes come whole once the system's pool is ready; only a signal interrupts.
+    ssize_t got;
+    do {
+        got = ::getrandom(buffer, count, 0);
+    } while (got < 0 && errno == EINTR);
+    return got == static_cast<ssize_t>(count);
 }
 
 std::optional<std::vector<std::uint8_t>> secureRandomBytes(std::size_t count) {

@@ -18,6 +18,10 @@ namespace platform {
 std::optional<std::vector<std::uint8_t>> secureRandomBytes(std::size_t count);
 // Fills the buffer; answers false when the source fails.
 bool fillSecureRandom(std::uint8_t* buffer, std::size_t count);
+// Fills the buffer straight from the system's generator (getrandom), for the seldom draw that
+// should not set the user-space generator up on its thread; answers false when it fails. At
+// most 256 bytes.
+bool fillSystemRandom(std::uint8_t* buffer, std::size_t count);
 // Sets the generator up now rather than at the first draw; answers false when it cannot be. The
 // generator's clean-up runs at exit after the destructors of every static object made after
 // this call, so an object that still draws while it is destroyed calls this before it is made.

@@ -68,6 +68,18 @@ TEST(SecureRandomTest, DrawsNeverRepeat) {
     EXPECT_EQ(platform::secureRandomBytes(0), std::vector<std::uint8_t>{});
 }
 
+TEST(SecureRandomTest, SystemDrawsDifferAndRefuseMoreThanTheSystemGivesWhole) {
+    std::set<Key> keys;
+    for (int i = 0; i < 1000; ++i) {
+        Key key{};
+        ASSERT_TRUE(platform::fillSystemRandom(key.data(), key.size()));
+        EXPECT_TRUE(keys.insert(key).second) << "draw " << i;
+    }
+    std::vector<std::uint8_t> large(257);
+    EXPECT_FALSE(platform::fillSystemRandom(large.data(), large.size()));
+    EXPECT_TRUE(platform::fillSystemRandom(large.data(), 256));
+}
+
 TEST(SecureRandomTest, ThreadsDrawDifferentBytes) {
     constexpr int kThreads = 8;
     constexpr int kKeysEach = 2000;
