@@ -2,6 +2,7 @@
 
 #include "adapters/PartnerAdapters.h"
 #include "app/SDKInterfaceBridge.h"
+#include "core/Corvantis.h"
 #include "core/ManagerWebBridgeHost.h"
 #include "core/SDKManager.h"
 #include "core/ServerAlert.h"
@@ -18,6 +19,11 @@
 #include "ui/web/WebLayer.h"
 
 namespace sdk {
+
+void SDKStartup::warmUp() {
+    Corvantis::load();
+    SDKManager::warmUpConfig();
+}
 
 void SDKStartup::start() {
     static bool started = false;
