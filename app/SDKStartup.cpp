@@ -13,6 +13,7 @@
 #include "payments/chooser/PayMethodViewController.h"
 #include "platform/net/CurlLibrary.h"
 #include "platform/runtime/MainLoop.h"
+#include "platform/runtime/SecureRandom.h"
 #include "platform/store/PurchaseSheet.h"
 #include "platform/store/RatingSheet.h"
 #include "platform/store/Store.h"
@@ -23,6 +24,8 @@ namespace sdk {
 void SDKStartup::warmUp() {
     Corvantis::load();
     SDKManager::warmUpConfig();
+    // Done here, it also comes before the logger is made, as the logger needs (see SDKLogger).
+    platform::prepareSecureRandom();
 }
 
 void SDKStartup::start() {

@@ -12,9 +12,10 @@ class SDKStartup {
   public:
     SDKStartup() = delete;
 
-    // Names the SDK's configuration and reads it, which start() would do first, so that a
-    // thread can do it while the main thread loads the engine. Before start(), on any thread,
-    // once the main loop has been made on the main thread.
+    // Names the SDK's configuration and reads it, and sets up the secure random generator's
+    // library, which start() would do first, so that a thread can do it while the main thread
+    // loads the engine. Before start(), on any thread, once the main loop has been made on the
+    // main thread.
     static void warmUp();
     static void start();
 };

@@ -86,9 +86,15 @@ class RandomBlock {
 }  // namespace
 
 bool prepareSecureRandom() {
-    // OpenSSL registers its clean-up at exit when it is first set up, as the first draw would
-    // (asking for nothing in particular would return before that).
-    static const bool ready = OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr) == 1;
+    static const bool ready = [] {
+        // OpenSSL registers its clean-up at exit when it is first set up, as the first draw
+        // would (asking for nothing in particular would return before that).
+        const bool done = OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr) == 1;
+        // Loading its configuration leaves an error state for this thread that nothing frees
+        // when the thread ends; the thread's later uses make it anew.
+        OPENSSL_thread_stop();
+        return done;
+    }();
     return ready;
 }
 
