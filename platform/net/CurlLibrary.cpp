@@ -9,10 +9,9 @@
 #include <string>
 #include <system_error>
 
-#include <openssl/crypto.h>
-
 #include "platform/runtime/DynamicLibrary.h"
 #include "platform/runtime/MainLoop.h"
+#include "platform/runtime/SecureRandom.h"
 
 namespace platform {
 namespace {
@@ -58,12 +57,12 @@ CurlFunctions load() {
     resolve(*library, "curl_multi_info_read", functions.multiInfoRead);
     decltype(&::curl_global_init) globalInit = nullptr;
     resolve(*library, "curl_global_init", globalInit);
+    // libcurl's set-up sets OpenSSL up unless it is already: done first the one way the SDK
+    // does it, which also drops the state loading OpenSSL's configuration leaves this thread.
+    prepareSecureRandom();
     if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         cannotLoad("libcurl could not be set up");
     }
-    // The set-up may have been OpenSSL's first, which leaves state behind for this thread that
-    // nothing frees when the thread ends; the thread's later uses make it anew.
-    OPENSSL_thread_stop();
     return functions;
 }
 
