@@ -18,6 +18,8 @@ namespace {
 
 // Draws larger than this go straight to the generator: the block would save them little.
 constexpr std::size_t kLargestPooledDraw = 256;
+// getrandom hands out up to this many bytes at once, never fewer.
+constexpr std::size_t kLargestWholeSystemDraw = 256;
 constexpr std::size_t kBlockSize = 16 * 1024;
 constexpr std::size_t kPiece = 16;
 
@@ -114,10 +116,10 @@ bool fillSecureRandom(std::uint8_t* buffer, std::size_t count) {
 }
 
 bool fillSystemRandom(std::uint8_t* buffer, std::size_t count) {
-    if (count > kLargestPooledDraw) {
+    if (count > kLargestWholeSystemDraw) {
         return false;
     }
-    // Up to 256 bytes come whole once the system's pool is ready; only a signal interrupts.
+    // These come whole once the system's pool is ready; only a signal interrupts.
     ssize_t got;
     do {
         got = ::getrandom(buffer, count, 0);
