@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <system_error>
 
 #include "platform/ui/Image.h"
 
@@ -43,22 +45,40 @@ void destroyAttachment(gpointer data) {
     delete static_cast<TextAttachment*>(data);
 }
 
-// One context for every layout, with hinting and glyph rounding off so
-// that positions are the same at every pixel scale. Main thread only.
+// A context with hinting and glyph rounding off, so that positions are the same at every pixel
+// scale.
+PangoContext* makeContext(PangoFontMap* fontMap) {
+    PangoContext* c = pango_font_map_create_context(fontMap);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(c, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(c, FALSE);
+    pango_cairo_context_set_shape_renderer(c, renderAttachment, nullptr, nullptr);
+    return c;
+}
+
+// One context for every layout. Main thread only.
 PangoContext* sharedContext() {
-    static PangoContext* context = [] {
-        PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        pango_cairo_context_set_font_options(c, options);
-        cairo_font_options_destroy(options);
-        pango_context_set_round_glyph_positions(c, FALSE);
-        pango_cairo_context_set_shape_renderer(c, renderAttachment, nullptr, nullptr);
-        return c;
-    }();
+    static PangoContext* context = makeContext(pango_cairo_font_map_get_default());
     return context;
+}
+
+// Lays a line out in the default style on a font map and context of its own, so any thread may.
+void layOutALineAlone() {
+    PangoFontMap* fontMap = pango_cairo_font_map_new();
+    PangoContext* context = makeContext(fontMap);
+    PangoLayout* layout = pango_layout_new(context);
+    PangoFontDescription* font = TextStyle{}.font.makeDescription();
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+    pango_layout_set_text(layout, "Loading", -1);
+    pango_layout_get_line_count(layout);
+    g_object_unref(layout);
+    g_object_unref(context);
+    g_object_unref(fontMap);
 }
 
 guint16 channel(double v) {
@@ -97,6 +117,17 @@ TextLayout::TextLayout(const AttributedString& text, const TextStyle& style, dou
 
 TextLayout::TextLayout(const std::string& text, const TextStyle& style, double width) {
     build(AttributedString(text), style, width);
+}
+
+void TextLayout::prepareInBackground() {
+    // Its destruction at exit waits for the thread.
+    static const std::future<void> preparation = []() -> std::future<void> {
+        try {
+            return std::async(std::launch::async, layOutALineAlone);
+        } catch (const std::system_error&) {
+            return {};  // no thread to spare: the first layout sets the fonts up instead
+        }
+    }();
 }
 
 TextLayout::~TextLayout() {
