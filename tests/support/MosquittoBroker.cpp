@@ -308,6 +308,15 @@ std::string MosquittoBroker::log() const {
     return text.str();
 }
 
+std::size_t MosquittoBroker::logCount(const std::string& text) const {
+    const std::string all = log();
+    std::size_t count = 0;
+    for (auto at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
 void MosquittoBroker::publish(const std::string& topic, const std::string& payload, int qos,
                               bool retain) const {
     static std::once_flag initialised;

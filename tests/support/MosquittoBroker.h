@@ -51,6 +51,8 @@ class MosquittoBroker {
     // Chosen by the first start() and kept, so that clients can reconnect after a restart.
     int port() const { return port_; }
     std::string log() const;
+    // How many times the text stands in the broker's log.
+    std::size_t logCount(const std::string& text) const;
     // The password of kPublisher.
     static std::string publisherPassword();
     // After the first start(): publisher-server's options that name this broker, the

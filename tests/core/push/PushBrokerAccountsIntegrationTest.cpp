@@ -45,13 +45,19 @@ class PushBrokerAccountsIntegrationTest : public LoginServerFixture {
         LoginServerFixture::TearDown();
     }
 
-    // A push manager that fetched its connection data and connected with them.
+    // A push manager that fetched its connection data, connected with them and holds its
+    // subscriptions: what is published before the broker granted one does not reach it.
     void connectPush() {
+        const auto subacksBefore = broker.logCount("Sending SUBACK to ");
         push = std::make_unique<PushMessageManager>(SDKConfig::shared(), harness->api());
         push->setReviewRequester([this] { ui.journal.push_back("review prompt"); });
         push->fetchConnectionInfo();
         ASSERT_TRUE(loop.runUntil([&] {
             return push->session() && push->session()->state() == MqttSessionState::connected;
+        })) << broker.log();
+        const auto subscriptions = push->session()->subscriptions().size();
+        ASSERT_TRUE(loop.runUntil([&] {
+            return broker.logCount("Sending SUBACK to ") >= subacksBefore + subscriptions;
         })) << broker.log();
     }
     void publish(const std::string& topic) {
@@ -80,9 +86,6 @@ TEST_F(PushBrokerAccountsIntegrationTest, FetchedCredentialsConnectAndReadOnlyTh
     EXPECT_NE(data.password, *user.token);
     const std::string ownTopic = "publisher/user/" + *user.userId;
     ASSERT_EQ(push->session()->subscriptions().count(ownTopic), 1u);
-    ASSERT_TRUE(loop.runUntil([&] {
-        return broker.log().find("Sending SUBACK to " + data.clientId) != std::string::npos;
-    })) << broker.log();
 
     publish(ownTopic);
     ASSERT_TRUE(runUntilJournalHas("review prompt")) << broker.log();

@@ -26,14 +26,6 @@ using namespace std::chrono_literals;
 using nlohmann::json;
 using platform::MqttSessionState;
 
-std::size_t occurrences(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
 struct RecordingMarquee : MarqueePresenter {
     explicit RecordingMarquee(Journal& journal) : journal(journal) {}
     void showMarqueeMessage(const PushMessageModel& message, LinkHandler onTapLink) override {
@@ -113,15 +105,13 @@ class PushMessageManagerIntegrationTest : public LoginServerFixture {
         ASSERT_TRUE(loop.runUntil([&] { return subacks() >= before + subscriptions; }))
             << broker.log();
     }
-    std::size_t subacks() const {
-        return occurrences(broker.log(), "Sending SUBACK to alice-device");
-    }
+    std::size_t subacks() const { return broker.logCount("Sending SUBACK to alice-device"); }
     bool runUntilState(const PushMessageManager& manager, MqttSessionState state) {
         return loop.runUntil(
             [&] { return manager.session() && manager.session()->state() == state; });
     }
     bool runUntilBrokerLogHas(const std::string& text, std::size_t count = 1) {
-        return loop.runUntil([&] { return occurrences(broker.log(), text) >= count; });
+        return loop.runUntil([&] { return broker.logCount(text) >= count; });
     }
     std::size_t fetches() const {
         return server.received(serverPath("pushConnectionInfoPath")).size();

@@ -68,14 +68,6 @@ class RecordingDelegate : public platform::MqttSessionDelegate {
     std::function<void(MqttSessionManager&)> onReconnect;
 };
 
-std::size_t occurrences(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
 class MqttSessionManagerIntegrationTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -109,7 +101,7 @@ class MqttSessionManagerIntegrationTest : public ::testing::Test {
         return loop.runUntil([&] { return manager.state() == state; });
     }
     bool runUntilLogHas(const std::string& text, std::size_t count = 1) {
-        return loop.runUntil([&] { return occurrences(broker.log(), text) >= count; });
+        return loop.runUntil([&] { return broker.logCount(text) >= count; });
     }
     bool runUntilMessages(std::size_t count) {
         return loop.runUntil([&] { return delegate.messages.size() >= count; });
@@ -118,7 +110,7 @@ class MqttSessionManagerIntegrationTest : public ::testing::Test {
     void connectAndSubscribe(MqttSessionManager& manager, const MqttConnectionData& data,
                              const MqttSubscriptions& subscriptions) {
         const std::string subscribed = "Sending SUBACK to " + data.clientId;
-        const auto before = occurrences(broker.log(), subscribed);
+        const auto before = broker.logCount(subscribed);
         manager.setSubscriptions(subscriptions);
         manager.connect(data);
         ASSERT_TRUE(runUntilState(manager, MqttSessionState::connected)) << broker.log();
@@ -167,7 +159,7 @@ TEST_F(MqttSessionManagerIntegrationTest, KeepAlivePingsTheBrokerOnTheMainLoop) 
     manager->connect(data);
     ASSERT_TRUE(runUntilState(*manager, MqttSessionState::connected)) << broker.log();
     EXPECT_TRUE(loop.runUntil(
-        [&] { return occurrences(broker.log(), "Sending PINGRESP to alice-device") >= 1; }, 30s))
+        [&] { return broker.logCount("Sending PINGRESP to alice-device") >= 1; }, 30s))
         << broker.log();
     EXPECT_EQ(manager->state(), MqttSessionState::connected);
 }
@@ -219,7 +211,7 @@ TEST_F(MqttSessionManagerIntegrationTest, UnknownHostFailsAndIsRetriedLater) {
 TEST_F(MqttSessionManagerIntegrationTest, PortOutsideTheTcpRangeDoesNotConnect) {
     // Counted by client id: the broker also logs its own readiness probe, sometimes late.
     const std::string connected = " as " + alice().clientId;
-    const auto connectionsBefore = occurrences(broker.log(), connected);
+    const auto connectionsBefore = broker.logCount(connected);
     for (const int port : {0, -1, 65536}) {
         SCOPED_TRACE(port);
         delegate.problems.clear();
@@ -233,7 +225,7 @@ TEST_F(MqttSessionManagerIntegrationTest, PortOutsideTheTcpRangeDoesNotConnect) 
         EXPECT_NE(manager->lastError()->message.find(std::to_string(port)), std::string::npos);
         EXPECT_EQ(delegate.problemsWithCode(MqttSessionError::invalidPort), 1u);
     }
-    EXPECT_EQ(occurrences(broker.log(), connected), connectionsBefore) << broker.log();
+    EXPECT_EQ(broker.logCount(connected), connectionsBefore) << broker.log();
 }
 
 TEST_F(MqttSessionManagerIntegrationTest, MessageArrivesWithTopicPayloadQosAndRetainFlag) {
@@ -271,7 +263,7 @@ TEST_F(MqttSessionManagerIntegrationTest,
     broker.publish("push/alice/all", "for everyone");
     ASSERT_TRUE(runUntilMessages(1));
     // The kept topic was neither dropped nor subscribed again.
-    EXPECT_EQ(occurrences(broker.log(), "alice-device 1 push/alice/all"), 1u) << broker.log();
+    EXPECT_EQ(broker.logCount("alice-device 1 push/alice/all"), 1u) << broker.log();
 
     manager->setSubscriptions(foreground);
     ASSERT_TRUE(runUntilLogHas("Sending SUBACK to alice-device", 3)) << broker.log();
@@ -279,16 +271,16 @@ TEST_F(MqttSessionManagerIntegrationTest,
     ASSERT_TRUE(runUntilMessages(2));
     EXPECT_EQ(delegate.topics(), (std::vector<std::string>{"push/alice/all", "push/alice/game"}));
     EXPECT_EQ(delegate.messages[1].payload, "welcome back");
-    EXPECT_EQ(occurrences(broker.log(), "alice-device 1 push/alice/all"), 1u) << broker.log();
-    EXPECT_EQ(occurrences(broker.log(), "alice-device 1 push/alice/game"), 2u) << broker.log();
+    EXPECT_EQ(broker.logCount("alice-device 1 push/alice/all"), 1u) << broker.log();
+    EXPECT_EQ(broker.logCount("alice-device 1 push/alice/game"), 2u) << broker.log();
 }
 
 TEST_F(MqttSessionManagerIntegrationTest, SubscriptionsSetWhileDisconnectedApplyAtTheNextConnect) {
     auto manager = makeManager();
     manager->setSubscriptions({{"push/alice/early", MqttQos::atMostOnce}});
     connectAndSubscribe(*manager, alice(), {{"push/alice/late", MqttQos::atLeastOnce}});
-    EXPECT_EQ(occurrences(broker.log(), "push/alice/early"), 0u) << broker.log();
-    EXPECT_EQ(occurrences(broker.log(), "alice-device 1 push/alice/late"), 1u) << broker.log();
+    EXPECT_EQ(broker.logCount("push/alice/early"), 0u) << broker.log();
+    EXPECT_EQ(broker.logCount("alice-device 1 push/alice/late"), 1u) << broker.log();
 }
 
 TEST_F(MqttSessionManagerIntegrationTest, InvalidTopicFilterIsReportedAndTheRestSubscribed) {
@@ -411,7 +403,7 @@ TEST_F(MqttSessionManagerIntegrationTest, DisconnectClosesAndStopsReconnecting) 
 TEST_F(MqttSessionManagerIntegrationTest, NewConnectionDataReplacesTheConnection) {
     auto manager = makeManager();
     connectAndSubscribe(*manager, alice(), {{"push/alice/#", MqttQos::atLeastOnce}});
-    const auto connectionsBefore = occurrences(broker.log(), "New client connected");
+    const auto connectionsBefore = broker.logCount("New client connected");
 
     manager->connect(alice());  // the same data: the connection stays
     loop.runUntilIdle();
@@ -426,7 +418,7 @@ TEST_F(MqttSessionManagerIntegrationTest, NewConnectionDataReplacesTheConnection
     ASSERT_TRUE(runUntilState(*manager, MqttSessionState::connected));
     ASSERT_TRUE(runUntilLogHas("Sending SUBACK to bob-device")) << broker.log();
     EXPECT_TRUE(runUntilLogHas("Client alice-device disconnected.")) << broker.log();
-    EXPECT_EQ(occurrences(broker.log(), "New client connected"), connectionsBefore + 1);
+    EXPECT_EQ(broker.logCount("New client connected"), connectionsBefore + 1);
     broker.publish("push/bob/news", "for bob");
     ASSERT_TRUE(runUntilMessages(1));
     EXPECT_EQ(delegate.messages[0].topic, "push/bob/news");
