@@ -2,66 +2,44 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <mutex>
-#include <string>
 #include <system_error>
 
-#include "platform/runtime/DynamicLibrary.h"
 #include "platform/runtime/MainLoop.h"
 #include "platform/runtime/SecureRandom.h"
+#include "platform/runtime/SystemLibrary.h"
 
 namespace platform {
 namespace {
 
-constexpr const char* kLibraryName = "libcurl.so.4";
-
-[[noreturn]] void cannotLoad(const std::string& why) {
-    std::fprintf(stderr, "cannot load %s: %s\n", kLibraryName, why.c_str());
-    std::_Exit(127);  // as the dynamic loader ends a process whose library is missing
-}
-
-template <typename Function>
-void resolve(DynamicLibrary& library, const char* name, Function& function) {
-    void* address = library.symbol(name);
-    if (address == nullptr) {
-        cannotLoad(library.error());
-    }
-    function = reinterpret_cast<Function>(address);
-}
-
 CurlFunctions load() {
-    // Never unloaded: handles and connections live until the process ends.
-    static auto* library = new DynamicLibrary(kLibraryName);
-    if (!library->isLoaded()) {
-        cannotLoad(library->error());
-    }
+    SystemLibrary library("libcurl.so.4");
     CurlFunctions functions{};
-    resolve(*library, "curl_easy_init", functions.easyInit);
-    resolve(*library, "curl_easy_cleanup", functions.easyCleanup);
-    resolve(*library, "curl_easy_reset", functions.easyReset);
-    resolve(*library, "curl_easy_setopt", functions.easySetopt);
-    resolve(*library, "curl_easy_perform", functions.easyPerform);
-    resolve(*library, "curl_easy_getinfo", functions.easyGetinfo);
-    resolve(*library, "curl_easy_strerror", functions.easyStrerror);
-    resolve(*library, "curl_slist_append", functions.slistAppend);
-    resolve(*library, "curl_slist_free_all", functions.slistFreeAll);
-    resolve(*library, "curl_multi_init", functions.multiInit);
-    resolve(*library, "curl_multi_cleanup", functions.multiCleanup);
-    resolve(*library, "curl_multi_setopt", functions.multiSetopt);
-    resolve(*library, "curl_multi_add_handle", functions.multiAddHandle);
-    resolve(*library, "curl_multi_remove_handle", functions.multiRemoveHandle);
-    resolve(*library, "curl_multi_socket_action", functions.multiSocketAction);
-    resolve(*library, "curl_multi_info_read", functions.multiInfoRead);
+    library.resolve("curl_easy_init", functions.easyInit);
+    library.resolve("curl_easy_cleanup", functions.easyCleanup);
+    library.resolve("curl_easy_reset", functions.easyReset);
+    library.resolve("curl_easy_setopt", functions.easySetopt);
+    library.resolve("curl_easy_perform", functions.easyPerform);
+    library.resolve("curl_easy_getinfo", functions.easyGetinfo);
+    library.resolve("curl_easy_strerror", functions.easyStrerror);
+    library.resolve("curl_slist_append", functions.slistAppend);
+    library.resolve("curl_slist_free_all", functions.slistFreeAll);
+    library.resolve("curl_multi_init", functions.multiInit);
+    library.resolve("curl_multi_cleanup", functions.multiCleanup);
+    library.resolve("curl_multi_setopt", functions.multiSetopt);
+    library.resolve("curl_multi_add_handle", functions.multiAddHandle);
+    library.resolve("curl_multi_remove_handle", functions.multiRemoveHandle);
+    library.resolve("curl_multi_socket_action", functions.multiSocketAction);
+    library.resolve("curl_multi_info_read", functions.multiInfoRead);
     decltype(&::curl_global_init) globalInit = nullptr;
-    resolve(*library, "curl_global_init", globalInit);
+    library.resolve("curl_global_init", globalInit);
     // libcurl's set-up sets OpenSSL up unless it is already: done first the one way the SDK
     // does it, which also drops the state loading OpenSSL's configuration leaves this thread.
     prepareSecureRandom();
     if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-        cannotLoad("libcurl could not be set up");
+        library.fail("libcurl could not be set up");
     }
     return functions;
 }

@@ -1,16 +1,15 @@
 #include "platform/push/MqttSessionManager.h"
 
 #include <fcntl.h>
-#include <mosquitto.h>
 
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <iostream>
-#include <mutex>
 #include <utility>
 
 #include "platform/push/GracefulClose.h"
+#include "platform/push/MosquittoLibrary.h"
 #include "platform/push/MqttSubscriptionDiff.h"
 
 namespace platform {
@@ -20,17 +19,12 @@ constexpr Duration kKeepAliveTick{1000};
 // How long a closed connection waits for the broker to read the DISCONNECT and close its end.
 constexpr Duration kGoodbyeLimit{2000};
 
-void initialiseLibrary() {
-    static std::once_flag once;
-    std::call_once(once, [] { mosquitto_lib_init(); });
-}
-
 // libmosquitto's text for a result code, with the system's for MOSQ_ERR_ERRNO.
 std::string describe(int code) {
     if (code == MOSQ_ERR_ERRNO) {
         return std::strerror(errno);
     }
-    return mosquitto_strerror(code);
+    return libmosquitto().strerror(code);
 }
 
 Error problem(MqttSessionError::Code code, std::string message) {
@@ -53,7 +47,7 @@ void MqttSessionDelegate::sessionManagerReportedProblem(MqttSessionManager&, con
 
 struct MqttSessionManager::Handle {
     explicit Handle(mosquitto* client) : client(client) {}
-    ~Handle() { mosquitto_destroy(client); }
+    ~Handle() { libmosquitto().destroy(client); }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
 
@@ -63,9 +57,7 @@ struct MqttSessionManager::Handle {
 MqttSessionManager::MqttSessionManager(MqttSessionLimits limits)
     : limits_(limits),
       backoff_(limits.firstReconnectDelay, limits.maxReconnectDelay),
-      inbound_(limits.maxMessages, limits.maxBytes) {
-    initialiseLibrary();
-}
+      inbound_(limits.maxMessages, limits.maxBytes) {}
 
 MqttSessionManager::~MqttSessionManager() {
     *alive_ = false;
@@ -76,7 +68,7 @@ void MqttSessionManager::setSubscriptions(const MqttSubscriptions& wanted) {
     MqttSubscriptions valid;
     for (const auto& [topic, qos] : wanted) {
         // libmosquitto lets the empty filter pass; the protocol does not.
-        if (!topic.empty() && mosquitto_sub_topic_check(topic.c_str()) == MOSQ_ERR_SUCCESS) {
+        if (!topic.empty() && libmosquitto().subTopicCheck(topic.c_str()) == MOSQ_ERR_SUCCESS) {
             valid.emplace(topic, qos);
         } else {
             report(problem(MqttSessionError::invalidTopic,
@@ -134,25 +126,25 @@ void MqttSessionManager::startAttempt() {
 
 void MqttSessionManager::connectToAddress() {
     const char* clientId = data_.clientId.empty() ? nullptr : data_.clientId.c_str();
-    mosquitto* client = mosquitto_new(clientId, true, this);
+    mosquitto* client = libmosquitto().create(clientId, true, this);
     if (client == nullptr) {
         fail(problem(MqttSessionError::connectFailed,
                      "cannot create an MQTT client: " + std::string(std::strerror(errno))));
         return;
     }
     handle_ = std::make_unique<Handle>(client);
-    mosquitto_int_option(client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
-    mosquitto_max_inflight_messages_set(client, limits_.windowSize);
+    libmosquitto().intOption(client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    libmosquitto().maxInflightMessagesSet(client, limits_.windowSize);
     if (!data_.user.empty()) {
-        mosquitto_username_pw_set(client, data_.user.c_str(), data_.password.c_str());
+        libmosquitto().usernamePwSet(client, data_.user.c_str(), data_.password.c_str());
     }
-    mosquitto_connect_callback_set(client, &MqttSessionManager::onConnect);
-    mosquitto_disconnect_callback_set(client, &MqttSessionManager::onDisconnect);
-    mosquitto_subscribe_callback_set(client, &MqttSessionManager::onSubscribe);
-    mosquitto_message_callback_set(client, &MqttSessionManager::onMessage);
+    libmosquitto().connectCallbackSet(client, &MqttSessionManager::onConnect);
+    libmosquitto().disconnectCallbackSet(client, &MqttSessionManager::onDisconnect);
+    libmosquitto().subscribeCallbackSet(client, &MqttSessionManager::onSubscribe);
+    libmosquitto().messageCallbackSet(client, &MqttSessionManager::onMessage);
 
-    const int code = mosquitto_connect_async(client, addresses_[addressIndex_].c_str(), data_.port,
-                                             data_.effectiveKeepAlive());
+    const int code = libmosquitto().connectAsync(client, addresses_[addressIndex_].c_str(),
+                                                 data_.port, data_.effectiveKeepAlive());
     if (code != MOSQ_ERR_SUCCESS) {
         // Often a refusal on the loopback interface, which comes at once.
         lose(" (" + addresses_[addressIndex_] + "): " + describe(code));
@@ -224,17 +216,17 @@ void MqttSessionManager::admit(const mosquitto_message& message) {
 
 void MqttSessionManager::socketReady(unsigned events) {
     if (handle_ && (events & FdWatch::Readable)) {
-        mosquitto_loop_read(handle_->client, 1);
+        libmosquitto().loopRead(handle_->client, 1);
     }
     if (handle_ && (events & FdWatch::Writable)) {
-        mosquitto_loop_write(handle_->client, 1);
+        libmosquitto().loopWrite(handle_->client, 1);
     }
     settle();
 }
 
 void MqttSessionManager::keepAlive() {
     if (handle_) {
-        mosquitto_loop_misc(handle_->client);
+        libmosquitto().loopMisc(handle_->client);
     }
     settle();
 }
@@ -255,7 +247,7 @@ void MqttSessionManager::settle() {
             } else {
                 fail(problem(MqttSessionError::refused,
                              "the broker at " + address(data_) + " refused the connection: " +
-                                 mosquitto_connack_string(result->code)));
+                                 libmosquitto().connackString(result->code)));
             }
         } else if (auto* result = std::get_if<DisconnectResult>(&event)) {
             lose(": " + describe(result->code));
@@ -280,7 +272,7 @@ void MqttSessionManager::settle() {
     }
     // libmosquitto closes its socket itself when the connection breaks; a read or write that
     // fails without telling its callback leaves no socket.
-    if (handle_ && mosquitto_socket(handle_->client) < 0) {
+    if (handle_ && libmosquitto().socket(handle_->client) < 0) {
         lose("");
         if (!*alive) {
             return;
@@ -303,7 +295,7 @@ void MqttSessionManager::subscribeDifference(const MqttSubscriptions& wanted) {
     const auto diff = MqttSubscriptionDiff::between(held_, wanted);
     for (const auto& topic : diff.unsubscribe) {
         held_.erase(topic);
-        const int code = mosquitto_unsubscribe(handle_->client, nullptr, topic.c_str());
+        const int code = libmosquitto().unsubscribe(handle_->client, nullptr, topic.c_str());
         if (code != MOSQ_ERR_SUCCESS) {
             report(problem(MqttSessionError::subscriptionFailed,
                            "cannot unsubscribe from \"" + topic + "\": " + describe(code)));
@@ -311,8 +303,8 @@ void MqttSessionManager::subscribeDifference(const MqttSubscriptions& wanted) {
     }
     for (const auto& [topic, qos] : diff.subscribe) {
         int messageId = 0;
-        const int code =
-            mosquitto_subscribe(handle_->client, &messageId, topic.c_str(), static_cast<int>(qos));
+        const int code = libmosquitto().subscribe(handle_->client, &messageId, topic.c_str(),
+                                                  static_cast<int>(qos));
         if (code != MOSQ_ERR_SUCCESS) {
             report(problem(MqttSessionError::subscriptionFailed,
                            "cannot subscribe to \"" + topic + "\": " + describe(code)));
@@ -376,9 +368,9 @@ void MqttSessionManager::closeHandle(bool sayGoodbye) {
         // its callbacks and without a thread), which would cut the broker off if any of its
         // input were still unread here. A duplicate keeps the socket open until the broker has
         // read the DISCONNECT and closed its end.
-        const int socket = mosquitto_socket(handle_->client);
+        const int socket = libmosquitto().socket(handle_->client);
         goodbyeSocket = socket >= 0 ? fcntl(socket, F_DUPFD_CLOEXEC, 0) : -1;
-        mosquitto_disconnect(handle_->client);
+        libmosquitto().disconnect(handle_->client);
     }
     handle_.reset();
     closeGracefully(goodbyeSocket, kGoodbyeLimit);
@@ -389,7 +381,7 @@ void MqttSessionManager::closeHandle(bool sayGoodbye) {
 }
 
 void MqttSessionManager::watchSocket() {
-    const int socket = handle_ ? mosquitto_socket(handle_->client) : -1;
+    const int socket = handle_ ? libmosquitto().socket(handle_->client) : -1;
     if (socket != watchedSocket_) {
         socketWatch_.cancel();
         watchedSocket_ = socket;
@@ -401,7 +393,7 @@ void MqttSessionManager::watchSocket() {
         }
     }
     if (socket >= 0) {
-        const bool pending = mosquitto_want_write(handle_->client);
+        const bool pending = libmosquitto().wantWrite(handle_->client);
         socketWatch_.setEvents(FdWatch::Readable | (pending ? FdWatch::Writable : 0u));
     }
 }

@@ -22,6 +22,8 @@ class DynamicLibrary {
     void* symbol(const std::string& name);
     // Why the last load or lookup failed; empty after a success.
     const std::string& error() const { return error_; }
+    // Leaves the library loaded for the rest of the process: this object no longer unloads it.
+    void keepLoaded() { handle_ = nullptr; }
 
   private:
     void unload();
