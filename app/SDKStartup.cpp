@@ -17,7 +17,6 @@
 #include "platform/store/PurchaseSheet.h"
 #include "platform/store/RatingSheet.h"
 #include "platform/store/Store.h"
-#include "platform/ui/TextLayout.h"
 #include "ui/web/WebLayer.h"
 
 namespace sdk {
@@ -35,10 +34,6 @@ void SDKStartup::start() {
         return;
     }
     started = true;
-    // The SDK's screens lay text out from the first frame on (the loading HUD of an early login);
-    // the fonts are set up while the engine opens its window. Started before libcurl may load,
-    // which would hold the thread's start up.
-    platform::ui::TextLayout::prepareInBackground();
     // libcurl loads once the app has launched (SDKManager::didFinishLaunching), or at the
     // latest when the run loop first runs.
     platform::CurlLibrary::holdLoading();

@@ -13,6 +13,7 @@
 #include "foundation/device/NetworkMonitor.h"
 #include "platform/net/CurlLibrary.h"
 #include "platform/runtime/MainLoop.h"
+#include "platform/ui/TextLayout.h"
 
 namespace sdk {
 
@@ -89,7 +90,11 @@ void SDKManager::handleInitFailure(const platform::Error& error) {
 void SDKManager::didFinishLaunching(const nlohmann::json& launchOptions,
                                     const nlohmann::json& connectionOptions) {
     links_.didFinishLaunching(launchOptions, connectionOptions);
-    // The threads of the launch have started; libcurl loads while the engine opens its window.
+    // The threads of the launch have started. While the engine opens its window, the fonts are
+    // set up for the SDK's screens, which lay text out from the first frame on (the loading HUD
+    // of an early login), and libcurl loads. Fonts first: a load under way holds up the start of
+    // a thread.
+    platform::ui::TextLayout::prepareInBackground();
     platform::CurlLibrary::loadInBackground();
 }
 
