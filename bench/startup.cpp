@@ -8,8 +8,10 @@
 //   - the SDK's share of resident memory: the game's resident set once logged in, less that of
 //     the engine alone at the same point of its script; goal <= 10 MiB.
 // Prints one line per figure.
-//   bench_startup [RUNS]          default 25: two starts of the same program differ by several
-//                                 milliseconds, more than the goal leaves, so it takes many pairs
+//   bench_startup [RUNS]          default 60: two starts of the same program differ by up to
+//                                 30 ms on a loaded machine (the first frame waits for the
+//                                 window's frame clock), so it takes many pairs for a steady
+//                                 median
 // With BENCH_GAME_WRAPPER set, the game runs under that shell command (a profiler, as
 // scripts/startup-order uses), given the game's command line, with longer time limits.
 #include <poll.h>
@@ -242,7 +244,7 @@ void printFigure(const std::string& name, std::vector<double> values, const char
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 25;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
     const char* wrapperVariable = std::getenv("BENCH_GAME_WRAPPER");
     const std::string wrapper = wrapperVariable != nullptr ? wrapperVariable : "";
     signal(SIGPIPE, SIG_IGN);
