@@ -1,25 +1,18 @@
 #include "platform/runtime/DynamicLibrary.h"
 
+#include "tests/support/ResidentLibrary.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <fstream>
 
 namespace {
 
 using platform::DynamicLibrary;
+using testsupport::isResident;
 
 const char* const kFixture = FIXTURE_LIBRARY_PATH;
-
-bool isResident(const char* path) {
-    void* handle = ::dlopen(path, RTLD_NOW | RTLD_NOLOAD);
-    if (handle != nullptr) {
-        ::dlclose(handle);
-    }
-    return handle != nullptr;
-}
 
 TEST(DynamicLibrary, LoadsByPathAndFindsFunctionsAndData) {
     DynamicLibrary library(kFixture);

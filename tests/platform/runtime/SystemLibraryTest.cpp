@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ResidentLibrary.h"
+
 using platform::SystemLibrary;
 using testing::ExitedWithCode;
+using testsupport::isResident;
 
-TEST(SystemLibraryTest, FindsTheLibrarysFunctions) {
-    SystemLibrary library("libm.so.6");
-    double (*cosine)(double) = nullptr;
-    library.resolve("cos", cosine);
-    ASSERT_NE(cosine, nullptr);
-    EXPECT_EQ(cosine(0), 1.0);
+// The functions it resolved stay callable once the object that loaded them is gone.
+TEST(SystemLibraryTest, FindsTheLibrarysFunctionsAndKeepsThemLoaded) {
+    ASSERT_FALSE(isResident(FIXTURE_LIBRARY_PATH));
+    int (*add)(int, int) = nullptr;
+    SystemLibrary(FIXTURE_LIBRARY_PATH).resolve("fixtureAdd", add);
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(isResident(FIXTURE_LIBRARY_PATH));
+    EXPECT_EQ(add(2, 3), 5);
 }
 
 TEST(SystemLibraryTest, WhatCannotBeLoadedEndsTheProcessAsTheLoaderWouldSayingWhy) {
