@@ -37,7 +37,7 @@ class TextLayout {
     ~TextLayout();
     // Lays a line out once on a thread of its own, which sets the process's fonts up (reading
     // the font configuration alone takes several milliseconds), so that the first layout on the
-    // main thread finds them ready. Main thread; later calls do nothing. The process waits for
+    // main thread finds them ready. Any thread; later calls do nothing. The process waits for
     // it at exit.
     static void prepareInBackground();
     TextLayout(const TextLayout&) = delete;
